@@ -1,0 +1,48 @@
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "platform/app/CommandLine.h"
+
+class StoredSettings;
+class World;
+
+// Brings the game up from its options: data directory, log, stored settings, asset folder,
+// random seed, the world with the start scene, and the frame loop.
+class Application {
+public:
+    explicit Application(CommandLine options);
+    ~Application();
+
+    // Runs until the frame budget is spent or something asks to quit; the process exit code.
+    int Run();
+
+    static Application* Current();
+    // Ends the loop after the current frame, with the given exit code.
+    void RequestQuit(int exitCode = 0);
+
+    const CommandLine& Options() const { return options; }
+    const std::string& DataDirectory() const { return dataDirectory; }
+    World& GetWorld() { return *world; }
+
+    // Engine layers that need the world before the start scene loads (window, renderer, input,
+    // audio) hook in here; each runs once, in order of registration.
+    using StartupHook = std::function<bool(Application&)>;
+    static void AddStartupHook(StartupHook hook);
+
+private:
+    bool Prepare();
+    void RunFrames();
+
+    CommandLine options;
+    std::string dataDirectory;
+    std::unique_ptr<StoredSettings> settings;
+    std::unique_ptr<World> world;
+    bool quitRequested = false;
+    int exitCode = 0;
+};
+
+// The data directory: the option when given, else the user's per-game folder.
+std::string ResolveDataDirectory(const std::string& option);

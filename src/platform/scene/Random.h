@@ -1,0 +1,20 @@
+#pragma once
+
+#include <cstdint>
+
+#include <glm/vec2.hpp>
+
+// The game's one source of randomness, seeded once (--seed) so that runs can be repeated.
+namespace Random {
+
+void Seed(uint32_t seed);
+// An integer in [min, max); min when the range is empty.
+int Range(int min, int max);
+// A float in [min, max].
+float Range(float min, float max);
+// A float in [0, 1].
+float Value();
+// A point inside the unit disc, uniformly.
+glm::vec2 InsideUnitCircle();
+
+}  // namespace Random
