@@ -69,7 +69,7 @@ function(stagestrike_test_folder dir)
     set(name "${name}_tests")
     add_executable(${name} ${sources})
     target_include_directories(${name} PRIVATE ${CMAKE_CURRENT_SOURCE_DIR})
-    target_link_libraries(${name} PRIVATE GTest::gtest GTest::gmock stagestrike_test_support)
+    target_link_libraries(${name} PRIVATE GTest::gtest_main GTest::gmock stagestrike_test_support)
     stagestrike_existing(libs ${ARG_LIBS})
     stagestrike_whole_archive(${name} ${libs})
     gtest_discover_tests(${name} WORKING_DIRECTORY ${CMAKE_SOURCE_DIR}

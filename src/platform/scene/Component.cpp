@@ -7,7 +7,7 @@
 World& Component::GetWorld() const { return owner->GetWorld(); }
 
 bool Component::IsActiveAndEnabled() const {
-    return enabled && created && !destroyed && owner->ActiveInHierarchy();
+    return enabled && created && !destroyed && owner->ActiveInHierarchy() && !owner->IsBeingDestroyed();
 }
 
 bool Component::IsBeingDestroyed() const { return destroyed || owner->IsBeingDestroyed(); }

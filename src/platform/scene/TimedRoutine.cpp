@@ -163,15 +163,17 @@ size_t RoutineScheduler::RunningCount() const {
 }
 
 bool RoutineScheduler::IsReady(const RoutineState& state) const {
+    // Frame times summed in floats fall a hair short of the same wait written as a float.
+    constexpr double kSlack = 1e-6;
     const GameTime& time = world.Time();
     switch (state.wait) {
         case WaitKind::None:
         case WaitKind::NextFrame:
             return time.frameCount > state.waitFrame;
         case WaitKind::Seconds:
-            return time.frameCount > state.waitFrame && time.time >= state.resumeTime;
+            return time.frameCount > state.waitFrame && time.time + kSlack >= state.resumeTime;
         case WaitKind::RealSeconds:
-            return time.frameCount > state.waitFrame && time.unscaledTime >= state.resumeTime;
+            return time.frameCount > state.waitFrame && time.unscaledTime + kSlack >= state.resumeTime;
         case WaitKind::Routine:
             return !state.awaited || state.awaited->done;
         case WaitKind::Condition:

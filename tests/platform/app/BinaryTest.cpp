@@ -1,0 +1,106 @@
+#include <gtest/gtest.h>
+
+#include <sys/wait.h>
+
+#include <array>
+#include <cstdio>
+#include <string>
+
+#include "platform/storage/StoredSettings.h"
+#include "support/WorldFixture.h"
+
+namespace {
+
+struct RunResult {
+    int status;
+    std::string out;
+};
+
+// Runs the game binary with arguments (already quoted for the shell), capturing stdout.
+RunResult RunBinary(const std::string& arguments) {
+    const std::string command = std::string(STAGESTRIKE_BINARY) + " " + arguments + " 2>/dev/null";
+    RunResult run{-1, {}};
+    FILE* pipe = popen(command.c_str(), "r");
+    if (pipe == nullptr) {
+        return run;
+    }
+    std::array<char, 4096> buffer;
+    size_t read = 0;
+    while ((read = fread(buffer.data(), 1, buffer.size(), pipe)) > 0) {
+        run.out.append(buffer.data(), read);
+    }
+    const int status = pclose(pipe);
+    run.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    return run;
+}
+
+struct OptionCase {
+    const char* arguments;
+    int status;
+};
+
+class BinaryOptions : public ::testing::TestWithParam<OptionCase> {};
+
+TEST_P(BinaryOptions, ExitStatus) {
+    TemporaryDirectory data;
+    const std::string arguments =
+        std::string(GetParam().arguments) + " --data-dir " + data.Path();
+    EXPECT_EQ(RunBinary(arguments).status, GetParam().status) << GetParam().arguments;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    CommandLine, BinaryOptions,
+    ::testing::Values(OptionCase{"--headless --frames 10 --fixed-dt 0.0166", 0},
+                      OptionCase{"--bogus", 2}, OptionCase{"--frames", 2},
+                      OptionCase{"--frames ten", 2}, OptionCase{"--frames 0", 2},
+                      OptionCase{"--fixed-dt -1", 2}, OptionCase{"--fixed-dt nan", 2},
+                      OptionCase{"--seed 12x", 2}, OptionCase{"--headless=yes", 2},
+                      OptionCase{"--levels 3", 2}));
+
+TEST(Binary, HelpListsTheOptions) {
+    const RunResult run = RunBinary("--help");
+    EXPECT_EQ(run.status, 0);
+    for (const char* option : {"--headless", "--frames", "--fixed-dt", "--seed", "--data-dir",
+                               "--dump-settings", "--autoplay", "--screenshot"}) {
+        EXPECT_NE(run.out.find(option), std::string::npos) << option;
+    }
+}
+
+TEST(Binary, DumpSettingsPrintsEveryKeyAsAJsonLine) {
+    TemporaryDirectory data;
+    {
+        auto settings = StoredSettings::Open(data.Path());
+        settings->SetInt("MONEY", 20000);
+        settings->SetString("Language", "EN");
+        settings->SetString("Quote", "say \"hi\"");
+    }
+    const RunResult run = RunBinary("--data-dir " + data.Path() + " --dump-settings");
+    EXPECT_EQ(run.status, 0);
+    EXPECT_EQ(run.out,
+              "{\"key\":\"Language\",\"kind\":\"string\",\"value\":\"EN\"}\n"
+              "{\"key\":\"MONEY\",\"kind\":\"int\",\"value\":20000}\n"
+              "{\"key\":\"Quote\",\"kind\":\"string\",\"value\":\"say \\\"hi\\\"\"}\n");
+}
+
+TEST(Binary, ADamagedSaveDoesNotStopTheGameFromBooting) {
+    TemporaryDirectory data;
+    {
+        FILE* file = fopen(data.File("settings.db").c_str(), "wb");
+        ASSERT_NE(file, nullptr);
+        fputs("garbage that is not a database at all, not even close", file);
+        fclose(file);
+    }
+    EXPECT_EQ(RunBinary("--headless --frames 5 --fixed-dt 0.02 --data-dir " + data.Path()).status,
+              0);
+    std::string log;
+    FILE* file = fopen(data.File("log.txt").c_str(), "r");
+    ASSERT_NE(file, nullptr);
+    char line[512];
+    while (fgets(line, sizeof(line), file) != nullptr) {
+        log += line;
+    }
+    fclose(file);
+    EXPECT_NE(log.find("moved aside"), std::string::npos);
+}
+
+}  // namespace
