@@ -42,7 +42,8 @@ double BestNanoseconds(F&& body, int repeats = 5) {
     for (int r = 0; r < repeats; ++r) {
         const Clock::time_point start = Clock::now();
         body();
-        best = std::min(best, std::chrono::duration<double, std::nano>(Clock::now() - start).count());
+        best =
+            std::min(best, std::chrono::duration<double, std::nano>(Clock::now() - start).count());
     }
     return best;
 }

@@ -20,10 +20,9 @@ public:
 
 // Registers a component type (declared with STAGESTRIKE_COMPONENT) under its class name. Put it
 // in the component's .cpp file.
-#define STAGESTRIKE_REGISTER_COMPONENT(Type)                                          \
-    namespace {                                                                       \
-    [[maybe_unused]] const bool kRegistered##Type = ComponentRegistry::Register(      \
-        Type::StaticTypeName, []() -> std::unique_ptr<Component> {                    \
-            return std::make_unique<Type>();                                          \
-        });                                                                           \
+#define STAGESTRIKE_REGISTER_COMPONENT(Type)                                      \
+    namespace {                                                                   \
+    [[maybe_unused]] const bool kRegistered##Type = ComponentRegistry::Register(  \
+        Type::StaticTypeName,                                                     \
+        []() -> std::unique_ptr<Component> { return std::make_unique<Type>(); }); \
     }

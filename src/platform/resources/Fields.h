@@ -64,7 +64,8 @@ public:
     virtual void Visit(const char* name, glm::vec3& value) = 0;
     virtual void Visit(const char* name, glm::vec4& value) = 0;
     // Enumerations are stored as their number; names, when given, are accepted when reading.
-    virtual void VisitEnum(const char* name, int32_t& value, std::span<const char* const> names) = 0;
+    virtual void VisitEnum(const char* name, int32_t& value,
+                           std::span<const char* const> names) = 0;
     virtual void VisitRecord(const char* name, RecordAccess& record) = 0;
     virtual void VisitList(const char* name, ListAccess& list) = 0;
     virtual void VisitReference(const char* name, ReferenceAccess& reference) = 0;
@@ -77,13 +78,13 @@ struct EnumNames {
     static std::span<const char* const> Get() { return {}; }
 };
 
-#define STAGESTRIKE_ENUM_NAMES(Type, ...)                               \
-    template <>                                                        \
-    struct EnumNames<Type> {                                           \
-        static std::span<const char* const> Get() {                    \
-            static constexpr const char* kNames[] = {__VA_ARGS__};     \
-            return kNames;                                             \
-        }                                                              \
+#define STAGESTRIKE_ENUM_NAMES(Type, ...)                          \
+    template <>                                                    \
+    struct EnumNames<Type> {                                       \
+        static std::span<const char* const> Get() {                \
+            static constexpr const char* kNames[] = {__VA_ARGS__}; \
+            return kNames;                                         \
+        }                                                          \
     }
 
 // An asset named by resource path; loaded on first use through the ResourceLoader.
@@ -110,7 +111,9 @@ template <class T>
 struct IsAssetRef<AssetRef<T>> : std::true_type {};
 
 template <class T>
-concept HasFields = requires(T& value, FieldVisitor& visitor) { value.Fields(visitor); };
+concept HasFields = requires(T& value, FieldVisitor& visitor) {
+    value.Fields(visitor);
+};
 
 template <class T>
 struct RecordAdapter final : RecordAccess {

@@ -22,7 +22,9 @@ nlohmann::ordered_json JsonFieldWriter::FloatValue(float value) {
     return std::strtod(std::string(buffer, result.ptr).c_str(), nullptr);
 }
 
-void JsonFieldWriter::Visit(const char* name, float& value) { Put(name, FloatValue(value)); }
+void JsonFieldWriter::Visit(const char* name, float& value) {
+    Put(name, FloatValue(value));
+}
 
 void JsonFieldWriter::Visit(const char* name, glm::vec2& value) {
     Put(name, nlohmann::ordered_json::array({FloatValue(value.x), FloatValue(value.y)}));
@@ -174,8 +176,8 @@ void JsonFieldReader::Visit(const char* name, glm::vec4& value) {
         const size_t digits = text.size() - 1;
         bool ok = !text.empty() && text[0] == '#' && (digits == 6 || digits == 8);
         for (size_t i = 0; ok && i < digits / 2; ++i) {
-            auto result = std::from_chars(text.data() + 1 + 2 * i, text.data() + 3 + 2 * i,
-                                          channels[i], 16);
+            auto result =
+                std::from_chars(text.data() + 1 + 2 * i, text.data() + 3 + 2 * i, channels[i], 16);
             ok = result.ec == std::errc() && result.ptr == text.data() + 3 + 2 * i;
         }
         if (!ok) {

@@ -17,7 +17,9 @@ void ResourceLoader::SetRoot(std::string directory) {
     ClearCache();
 }
 
-const std::string& ResourceLoader::Root() { return RootDirectory(); }
+const std::string& ResourceLoader::Root() {
+    return RootDirectory();
+}
 
 std::string ResourceLoader::FilePath(std::string_view resourcePath, std::string_view extension) {
     // Resource paths come from templates and stored data; they never reach outside the folder.

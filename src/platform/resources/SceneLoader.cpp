@@ -56,7 +56,8 @@ std::shared_ptr<AsyncLoad> LoadAsync(World& world, const std::string& scenePath)
             return false;
         }
         if (!request->asset) {
-            Log::Error("SceneLoader: the scene " + scenePath + " cannot be loaded; nothing changed");
+            Log::Error("SceneLoader: the scene " + scenePath +
+                       " cannot be loaded; nothing changed");
             load->failed = true;
         } else {
             Replace(*w, *request->asset);
@@ -69,4 +70,3 @@ std::shared_ptr<AsyncLoad> LoadAsync(World& world, const std::string& scenePath)
 }
 
 }  // namespace SceneLoader
-

@@ -33,8 +33,8 @@ bool ParseNode(const nlohmann::json& json, const std::string& where, TemplateNod
         error = where + ": a node must be a JSON object";
         return false;
     }
-    static const std::set<std::string> kKeys = {"name",  "active",     "layer",    "position",
-                                                "rotation", "scale",   "components", "children",
+    static const std::set<std::string> kKeys = {"name",     "active",   "layer",      "position",
+                                                "rotation", "scale",    "components", "children",
                                                 "template", "overrides"};
     for (auto it = json.begin(); it != json.end(); ++it) {
         if (!kKeys.contains(it.key())) {
@@ -71,7 +71,9 @@ bool ParseNode(const nlohmann::json& json, const std::string& where, TemplateNod
                 return fail(std::string(key) + " must be [x, y, z]");
             }
             std::string k = key;
-            (k == "position" ? node.position : k == "rotation" ? node.rotation : node.scale) = value;
+            (k == "position"   ? node.position
+             : k == "rotation" ? node.rotation
+                               : node.scale) = value;
         }
     }
     if (auto it = json.find("template"); it != json.end()) {
@@ -201,8 +203,8 @@ public:
             SceneObject* outerScope = scope != nullptr ? scope : object;
             for (const TemplateNode::Override& override : node.overrides) {
                 SceneObject* target = object->Find(override.path);
-                Component* component = target != nullptr ? FindByType(*target, override.type)
-                                                         : nullptr;
+                Component* component =
+                    target != nullptr ? FindByType(*target, override.type) : nullptr;
                 if (component == nullptr) {
                     errors.push_back(where + ": override of " + override.type + " at '" +
                                      override.path + "': no such component in " +

@@ -8,9 +8,9 @@ class CanvasGroup : public Component {
 public:
     STAGESTRIKE_COMPONENT(CanvasGroup)
 
-    float alpha = 1.0f;           // 0 transparent to 1 opaque
-    bool interactable = true;     // buttons below take clicks
-    bool blocksRaycasts = true;   // widgets below can be hit by presses
+    float alpha = 1.0f;          // 0 transparent to 1 opaque
+    bool interactable = true;    // buttons below take clicks
+    bool blocksRaycasts = true;  // widgets below can be hit by presses
 
     void Fields(FieldVisitor& visitor) override;
 

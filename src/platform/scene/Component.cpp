@@ -4,13 +4,18 @@
 #include "platform/scene/SceneObject.h"
 #include "platform/scene/World.h"
 
-World& Component::GetWorld() const { return owner->GetWorld(); }
-
-bool Component::IsActiveAndEnabled() const {
-    return enabled && created && !destroyed && owner->ActiveInHierarchy() && !owner->IsBeingDestroyed();
+World& Component::GetWorld() const {
+    return owner->GetWorld();
 }
 
-bool Component::IsBeingDestroyed() const { return destroyed || owner->IsBeingDestroyed(); }
+bool Component::IsActiveAndEnabled() const {
+    return enabled && created && !destroyed && owner->ActiveInHierarchy() &&
+           !owner->IsBeingDestroyed();
+}
+
+bool Component::IsBeingDestroyed() const {
+    return destroyed || owner->IsBeingDestroyed();
+}
 
 void Component::SetEnabled(bool value) {
     if (enabled == value) {
@@ -31,7 +36,9 @@ RoutineHandle Component::StartRoutine(TimedRoutine routine) {
     return GetWorld().Routines().Start(*this, std::move(routine));
 }
 
-void Component::StopAllRoutines() { GetWorld().Routines().StopOwnedBy(*this); }
+void Component::StopAllRoutines() {
+    GetWorld().Routines().StopOwnedBy(*this);
+}
 
 bool Component::HasOperation(std::string_view operation) {
     if (!operations) {

@@ -15,9 +15,11 @@ class SceneObject;
 class World;
 
 // Declares a component's registered type name. Put it in the public part of the class.
-#define STAGESTRIKE_COMPONENT(Type)                                   \
-    static constexpr std::string_view StaticTypeName = #Type;         \
-    std::string_view TypeName() const override { return StaticTypeName; }
+#define STAGESTRIKE_COMPONENT(Type)                           \
+    static constexpr std::string_view StaticTypeName = #Type; \
+    std::string_view TypeName() const override {              \
+        return StaticTypeName;                                \
+    }
 
 // Behaviour attached to a scene object. The lifecycle, in order:
 //   OnCreated    once, inside the call that creates the object (deferred until the object is

@@ -15,9 +15,15 @@ GameTime& Clock() {
 }
 }  // namespace
 
-float DeltaTime() { return Clock().deltaTime; }
-float UnscaledDeltaTime() { return Clock().unscaledDeltaTime; }
-float TimeScale() { return Clock().timeScale; }
+float DeltaTime() {
+    return Clock().deltaTime;
+}
+float UnscaledDeltaTime() {
+    return Clock().unscaledDeltaTime;
+}
+float TimeScale() {
+    return Clock().timeScale;
+}
 
 void SetTimeScale(float scale) {
     if (!std::isfinite(scale) || scale < 0.0f) {
@@ -27,9 +33,17 @@ void SetTimeScale(float scale) {
     Clock().timeScale = scale;
 }
 
-double Now() { return Clock().time; }
-uint64_t FrameCount() { return Clock().frameCount; }
-void SetTargetFrameRate(int framesPerSecond) { Clock().targetFrameRate = framesPerSecond; }
-int TargetFrameRate() { return Clock().targetFrameRate; }
+double Now() {
+    return Clock().time;
+}
+uint64_t FrameCount() {
+    return Clock().frameCount;
+}
+void SetTargetFrameRate(int framesPerSecond) {
+    Clock().targetFrameRate = framesPerSecond;
+}
+int TargetFrameRate() {
+    return Clock().targetFrameRate;
+}
 
 }  // namespace Time

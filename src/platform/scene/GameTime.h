@@ -10,8 +10,8 @@ struct GameTime {
     float fixedDeltaTime = 0.02f;    // physics step, seconds of game time
     double time = 0.0;               // game seconds since the world began
     double unscaledTime = 0.0;
-    uint64_t frameCount = 0;         // frames stepped so far, counting the current one
-    int targetFrameRate = -1;        // frames per second the windowed loop paces to; -1 unpaced
+    uint64_t frameCount = 0;   // frames stepped so far, counting the current one
+    int targetFrameRate = -1;  // frames per second the windowed loop paces to; -1 unpaced
 };
 
 // Shorthands for the world that is running now.

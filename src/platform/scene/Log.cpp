@@ -24,8 +24,12 @@ void Write(Level level, std::string_view text) {
     }
 }
 
-void Info(std::string_view text) { Write(Level::Info, text); }
-void Error(std::string_view text) { Write(Level::Error, text); }
+void Info(std::string_view text) {
+    Write(Level::Info, text);
+}
+void Error(std::string_view text) {
+    Write(Level::Error, text);
+}
 
 void OpenFile(const std::string& path) {
     CloseFile();
@@ -42,11 +46,17 @@ void CloseFile() {
     }
 }
 
-void SetQuiet(bool quiet) { quietStderr = quiet; }
+void SetQuiet(bool quiet) {
+    quietStderr = quiet;
+}
 
-Capture::Capture() : previous(activeCapture) { activeCapture = this; }
+Capture::Capture() : previous(activeCapture) {
+    activeCapture = this;
+}
 
-Capture::~Capture() { activeCapture = previous; }
+Capture::~Capture() {
+    activeCapture = previous;
+}
 
 bool Capture::Contains(std::string_view fragment) const {
     for (const Line& line : lines) {

@@ -14,7 +14,9 @@ std::mt19937& Generator() {
 }
 }  // namespace
 
-void Seed(uint32_t seed) { Generator().seed(seed); }
+void Seed(uint32_t seed) {
+    Generator().seed(seed);
+}
 
 int Range(int min, int max) {
     if (max <= min) {
@@ -32,7 +34,9 @@ float Range(float min, float max) {
     return std::min(distribution(Generator()), max);
 }
 
-float Value() { return Range(0.0f, 1.0f); }
+float Value() {
+    return Range(0.0f, 1.0f);
+}
 
 glm::vec2 InsideUnitCircle() {
     const float angle = Range(0.0f, 2.0f * std::numbers::pi_v<float>);

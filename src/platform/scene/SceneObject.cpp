@@ -161,10 +161,9 @@ void SceneObject::SetParent(SceneObject* newParent, bool keepWorld) {
             localPosition = parent->InverseTransformPoint(worldPosition);
             localRotation = glm::normalize(glm::inverse(parent->Rotation()) * worldRotation);
             const glm::vec3 parentScale = parent->LossyScale();
-            localScale = glm::vec3(
-                parentScale.x != 0.0f ? worldScale.x / parentScale.x : 0.0f,
-                parentScale.y != 0.0f ? worldScale.y / parentScale.y : 0.0f,
-                parentScale.z != 0.0f ? worldScale.z / parentScale.z : 0.0f);
+            localScale = glm::vec3(parentScale.x != 0.0f ? worldScale.x / parentScale.x : 0.0f,
+                                   parentScale.y != 0.0f ? worldScale.y / parentScale.y : 0.0f,
+                                   parentScale.z != 0.0f ? worldScale.z / parentScale.z : 0.0f);
         } else {
             localPosition = worldPosition;
             localRotation = worldRotation;
@@ -259,7 +258,9 @@ void SceneObject::SetLocalScale(const glm::vec3& value) {
     MarkTransformDirty();
 }
 
-glm::vec3 SceneObject::LocalEulerAngles() const { return Euler::FromQuat(localRotation); }
+glm::vec3 SceneObject::LocalEulerAngles() const {
+    return Euler::FromQuat(localRotation);
+}
 
 void SceneObject::SetLocalEulerAngles(const glm::vec3& degrees) {
     SetLocalRotation(Euler::ToQuat(degrees));
@@ -275,7 +276,9 @@ const glm::mat4& SceneObject::LocalToWorld() const {
     return worldMatrix;
 }
 
-glm::mat4 SceneObject::WorldToLocal() const { return glm::inverse(LocalToWorld()); }
+glm::mat4 SceneObject::WorldToLocal() const {
+    return glm::inverse(LocalToWorld());
+}
 
 glm::vec3 SceneObject::TransformPoint(const glm::vec3& local) const {
     return glm::vec3(LocalToWorld() * glm::vec4(local, 1.0f));
@@ -289,13 +292,17 @@ glm::vec3 SceneObject::TransformDirection(const glm::vec3& local) const {
     return Rotation() * local;
 }
 
-glm::vec3 SceneObject::Position() const { return glm::vec3(LocalToWorld()[3]); }
+glm::vec3 SceneObject::Position() const {
+    return glm::vec3(LocalToWorld()[3]);
+}
 
 glm::quat SceneObject::Rotation() const {
     return parent != nullptr ? glm::normalize(parent->Rotation() * localRotation) : localRotation;
 }
 
-glm::vec3 SceneObject::EulerAngles() const { return Euler::FromQuat(Rotation()); }
+glm::vec3 SceneObject::EulerAngles() const {
+    return Euler::FromQuat(Rotation());
+}
 
 glm::vec3 SceneObject::LossyScale() const {
     return parent != nullptr ? parent->LossyScale() * localScale : localScale;
@@ -309,7 +316,9 @@ void SceneObject::SetRotation(const glm::quat& value) {
     SetLocalRotation(parent != nullptr ? glm::inverse(parent->Rotation()) * value : value);
 }
 
-void SceneObject::SetEulerAngles(const glm::vec3& degrees) { SetRotation(Euler::ToQuat(degrees)); }
+void SceneObject::SetEulerAngles(const glm::vec3& degrees) {
+    SetRotation(Euler::ToQuat(degrees));
+}
 
 void SceneObject::SetPositionAndRotation(const glm::vec3& position, const glm::quat& rotation) {
     SetPosition(position);
@@ -323,9 +332,15 @@ void SceneObject::LookAt(const glm::vec3& target) {
     }
 }
 
-glm::vec3 SceneObject::Forward() const { return Rotation() * glm::vec3(0, 0, 1); }
-glm::vec3 SceneObject::Right() const { return Rotation() * glm::vec3(1, 0, 0); }
-glm::vec3 SceneObject::Up() const { return Rotation() * glm::vec3(0, 1, 0); }
+glm::vec3 SceneObject::Forward() const {
+    return Rotation() * glm::vec3(0, 0, 1);
+}
+glm::vec3 SceneObject::Right() const {
+    return Rotation() * glm::vec3(1, 0, 0);
+}
+glm::vec3 SceneObject::Up() const {
+    return Rotation() * glm::vec3(0, 1, 0);
+}
 
 Component& SceneObject::AddComponent(std::unique_ptr<Component> component) {
     Component& added = *component;

@@ -89,7 +89,9 @@ void Wait::Awaiter::await_suspend(TimedRoutine::Handle waiter) {
     state.condition = condition;
 }
 
-RoutineScheduler::~RoutineScheduler() { StopAll(); }
+RoutineScheduler::~RoutineScheduler() {
+    StopAll();
+}
 
 RoutineHandle RoutineScheduler::Start(Component& owner, TimedRoutine routine) {
     TimedRoutine::Handle coroutine = routine.Release();
@@ -173,7 +175,8 @@ bool RoutineScheduler::IsReady(const RoutineState& state) const {
         case WaitKind::Seconds:
             return time.frameCount > state.waitFrame && time.time + kSlack >= state.resumeTime;
         case WaitKind::RealSeconds:
-            return time.frameCount > state.waitFrame && time.unscaledTime + kSlack >= state.resumeTime;
+            return time.frameCount > state.waitFrame &&
+                   time.unscaledTime + kSlack >= state.resumeTime;
         case WaitKind::Routine:
             return !state.awaited || state.awaited->done;
         case WaitKind::Condition:

@@ -96,8 +96,8 @@ struct RoutineState {
     ObjectRef<Component> owner;
     World* world = nullptr;
     WaitKind wait = WaitKind::None;
-    uint64_t waitFrame = 0;    // frame in which the wait began
-    double resumeTime = 0.0;   // for timed waits, on the clock of the wait's kind
+    uint64_t waitFrame = 0;   // frame in which the wait began
+    double resumeTime = 0.0;  // for timed waits, on the clock of the wait's kind
     std::shared_ptr<RoutineState> awaited;
     std::function<bool()> condition;
     std::vector<std::weak_ptr<RoutineState>> waiters;
@@ -118,11 +118,17 @@ struct Awaiter {
     void await_resume() const {}
 };
 
-inline Awaiter NextFrame() { return {WaitKind::NextFrame, 0.0f, {}}; }
+inline Awaiter NextFrame() {
+    return {WaitKind::NextFrame, 0.0f, {}};
+}
 // Game time, scaled and frozen at time scale 0. Zero or less resumes in the next frame.
-inline Awaiter Seconds(float seconds) { return {WaitKind::Seconds, seconds, {}}; }
+inline Awaiter Seconds(float seconds) {
+    return {WaitKind::Seconds, seconds, {}};
+}
 // Unscaled time, which runs on while the game is frozen.
-inline Awaiter RealSeconds(float seconds) { return {WaitKind::RealSeconds, seconds, {}}; }
+inline Awaiter RealSeconds(float seconds) {
+    return {WaitKind::RealSeconds, seconds, {}};
+}
 // Checked once a frame from the next frame on.
 inline Awaiter Until(std::function<bool()> condition) {
     return {WaitKind::Condition, 0.0f, std::move(condition)};

@@ -41,7 +41,9 @@ Trackable::~Trackable() {
     FreeSlots().push_back(slotIndex);
 }
 
-uint32_t Trackable::SlotGeneration() const { return Slots()[slotIndex].generation; }
+uint32_t Trackable::SlotGeneration() const {
+    return Slots()[slotIndex].generation;
+}
 
 Trackable* Trackable::Resolve(uint32_t index, uint32_t generation) {
     std::vector<Slot>& slots = Slots();

@@ -118,9 +118,7 @@ TweenHandle Make(Trackable* target, Getter getter, Setter setter, Value end, flo
     state->target = target;
     state->duration = duration;
     state->captureStart = [start, getter] { *start = getter(); };
-    state->apply = [start, setter, end](float eased) {
-        setter(*start + (end - *start) * eased);
-    };
+    state->apply = [start, setter, end](float eased) { setter(*start + (end - *start) * eased); };
     return world->Tweens().Add(std::move(state));
 }
 
@@ -156,8 +154,8 @@ TweenHandle LocalScale(SceneObject& object, glm::vec3 end, float duration) {
 TweenHandle LocalPosition(SceneObject& object, glm::vec3 end, float duration) {
     SceneObject* o = &object;
     return Vector3(
-        o, [o] { return o->LocalPosition(); },
-        [o](const glm::vec3& v) { o->SetLocalPosition(v); }, end, duration);
+        o, [o] { return o->LocalPosition(); }, [o](const glm::vec3& v) { o->SetLocalPosition(v); },
+        end, duration);
 }
 
 TweenHandle Position(SceneObject& object, glm::vec3 end, float duration) {

@@ -16,8 +16,8 @@ class World;
 
 struct TweenState {
     ObjectRef<Trackable> target;
-    std::function<void()> captureStart;    // reads the present value when the tween starts
-    std::function<void(float)> apply;      // writes the value for an eased fraction
+    std::function<void()> captureStart;  // reads the present value when the tween starts
+    std::function<void(float)> apply;    // writes the value for an eased fraction
     std::function<void()> onComplete;
     float duration = 0.0f;  // seconds
     float delay = 0.0f;     // seconds before the tween starts

@@ -9,7 +9,9 @@ namespace {
 World* currentWorld = nullptr;
 }  // namespace
 
-World::World() : previousCurrent(currentWorld) { currentWorld = this; }
+World::World() : previousCurrent(currentWorld) {
+    currentWorld = this;
+}
 
 World::~World() {
     routines.StopAll();
@@ -27,7 +29,9 @@ World::~World() {
     }
 }
 
-World* World::Current() { return currentWorld; }
+World* World::Current() {
+    return currentWorld;
+}
 
 SceneObject& World::CreateObject(std::string name, SceneObject* parent) {
     auto object = std::make_unique<SceneObject>(*this, std::move(name));
@@ -53,7 +57,9 @@ void World::AddRoot(SceneObject& object, int index) {
     }
 }
 
-void World::RemoveRoot(SceneObject& object) { std::erase(roots, &object); }
+void World::RemoveRoot(SceneObject& object) {
+    std::erase(roots, &object);
+}
 
 void World::Destroy(SceneObject* object, float delaySeconds) {
     if (object == nullptr || object->beingDestroyed) {
@@ -110,7 +116,9 @@ SceneObject* World::FindObject(std::string_view name) const {
     return nullptr;
 }
 
-void World::RegisterComponent(Component& component) { components.push_back(&component); }
+void World::RegisterComponent(Component& component) {
+    components.push_back(&component);
+}
 
 void World::QueueFirstRun(Component& component) {
     if (!component.firstRunQueued) {
@@ -170,7 +178,9 @@ void World::RemoveSystem(SystemId id) {
     std::erase_if(systems, [id](const System& system) { return system.id == id; });
 }
 
-void World::AddFrameJob(std::function<bool()> job) { frameJobs.push_back(std::move(job)); }
+void World::AddFrameJob(std::function<bool()> job) {
+    frameJobs.push_back(std::move(job));
+}
 
 void World::RunSystems(FramePhase phase) {
     for (size_t i = 0; i < systems.size(); ++i) {

@@ -114,7 +114,9 @@ StoredSettings& StoredSettings::Current() {
     return *CurrentSettings();
 }
 
-void StoredSettings::SetCurrent(StoredSettings* settings) { CurrentSettings() = settings; }
+void StoredSettings::SetCurrent(StoredSettings* settings) {
+    CurrentSettings() = settings;
+}
 
 StoredSettings::StoredSettings(sqlite3* db, std::string path)
     : database(db), filePath(std::move(path)) {
@@ -150,8 +152,7 @@ bool StoredSettings::Execute(sqlite3_stmt* statement, std::string_view what) {
     sqlite3_reset(statement);
     sqlite3_clear_bindings(statement);
     if (result != SQLITE_DONE) {
-        Log::Error("StoredSettings: " + std::string(what) + " failed: " +
-                   sqlite3_errmsg(database));
+        Log::Error("StoredSettings: " + std::string(what) + " failed: " + sqlite3_errmsg(database));
         return false;
     }
     return true;

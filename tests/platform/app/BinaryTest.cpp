@@ -43,8 +43,7 @@ class BinaryOptions : public ::testing::TestWithParam<OptionCase> {};
 
 TEST_P(BinaryOptions, ExitStatus) {
     TemporaryDirectory data;
-    const std::string arguments =
-        std::string(GetParam().arguments) + " --data-dir " + data.Path();
+    const std::string arguments = std::string(GetParam().arguments) + " --data-dir " + data.Path();
     EXPECT_EQ(RunBinary(arguments).status, GetParam().status) << GetParam().arguments;
 }
 

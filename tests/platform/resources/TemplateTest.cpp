@@ -149,7 +149,8 @@ INSTANTIATE_TEST_SUITE_P(
         BrokenCase{"bad json", "{ \"name\": ", "not valid JSON"},
         BrokenCase{"unknown type", R"({"components":[{"type":"Wepon"}]})",
                    "unknown component type 'Wepon'"},
-        BrokenCase{"wrong field type", R"({"components":[{"type":"Probe","fields":{"count":"x"}}]})",
+        BrokenCase{"wrong field type",
+                   R"({"components":[{"type":"Probe","fields":{"count":"x"}}]})",
                    "field count: expected a 32-bit integer"},
         BrokenCase{"misspelt field", R"({"components":[{"type":"Probe","fields":{"cuont":1}}]})",
                    "has no field 'cuont'"},
@@ -161,8 +162,8 @@ INSTANTIATE_TEST_SUITE_P(
                    "has no Probe"},
         BrokenCase{"unknown member", R"({"chidlren":[]})", "unknown member 'chidlren'"},
         BrokenCase{"self nesting", R"({"template":"Broken/Case"})", "nest more than"},
-        BrokenCase{"broken child deep down",
-                   R"({"children":[{"children":[{"layer":40}]}]})", "layer must be"}),
+        BrokenCase{"broken child deep down", R"({"children":[{"children":[{"layer":40}]}]})",
+                   "layer must be"}),
     [](const auto& info) {
         std::string name = info.param.name;
         for (char& ch : name) {

@@ -48,8 +48,8 @@ TEST_F(LifecycleTest, CreatedRunsInsideTheCreatingCallFirstRunBeforeTheFirstTick
     object.AddComponent<Recorder>("a");
     EXPECT_EQ(journal, (std::vector<std::string>{"a.created", "a.enabled"}));
     Step();
-    EXPECT_EQ(journal, (std::vector<std::string>{"a.created", "a.enabled", "a.first", "a.tick",
-                                                 "a.late"}));
+    EXPECT_EQ(journal,
+              (std::vector<std::string>{"a.created", "a.enabled", "a.first", "a.tick", "a.late"}));
 }
 
 TEST_F(LifecycleTest, LateTicksRunAfterEveryTick) {

@@ -30,16 +30,16 @@ TEST_P(EulerTest, TurnsForwardTheWayTheConventionSays) {
     EXPECT_GT(std::abs(glm::dot(back, rotation)), 0.9999f);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Convention, EulerTest,
-    ::testing::Values(EulerCase{{0, 0, 0}, {0, 0, 1}},
-                      EulerCase{{0, 90, 0}, {1, 0, 0}},      // yaw right
-                      EulerCase{{0, -90, 0}, {-1, 0, 0}},
-                      EulerCase{{90, 0, 0}, {0, -1, 0}},     // pitch down
-                      EulerCase{{-45, 0, 0}, {0, 0.70710678f, 0.70710678f}},
-                      EulerCase{{0, 180, 0}, {0, 0, -1}},
-                      EulerCase{{30, 60, 45}, {0.75f, -0.5f, 0.4330127f}},
-                      EulerCase{{0, 0, 90}, {0, 0, 1}}));      // roll keeps forward
+INSTANTIATE_TEST_SUITE_P(Convention, EulerTest,
+                         ::testing::Values(EulerCase{{0, 0, 0}, {0, 0, 1}},
+                                           EulerCase{{0, 90, 0}, {1, 0, 0}},  // yaw right
+                                           EulerCase{{0, -90, 0}, {-1, 0, 0}},
+                                           EulerCase{{90, 0, 0}, {0, -1, 0}},  // pitch down
+                                           EulerCase{{-45, 0, 0}, {0, 0.70710678f, 0.70710678f}},
+                                           EulerCase{{0, 180, 0}, {0, 0, -1}},
+                                           EulerCase{{30, 60, 45}, {0.75f, -0.5f, 0.4330127f}},
+                                           EulerCase{{0, 0, 90},
+                                                     {0, 0, 1}}));  // roll keeps forward
 
 TEST(EulerAngles, ReadBackInTheRangeFromZeroTo360) {
     const glm::vec3 angles = Euler::FromQuat(Euler::ToQuat({-10, -20, -30}));

@@ -40,18 +40,14 @@ TEST_P(EaseTest, KnownValuesAtHalfTimeAndTheEnds) {
     EXPECT_NEAR(Evaluate(GetParam().ease, 0.5f), GetParam().half, 1e-4f);
 }
 
-INSTANTIATE_TEST_SUITE_P(Penner, EaseTest,
-                         ::testing::Values(EaseCase{Ease::Linear, 0.5f},
-                                           EaseCase{Ease::InQuad, 0.25f},
-                                           EaseCase{Ease::OutQuad, 0.75f},
-                                           EaseCase{Ease::InOutQuad, 0.5f},
-                                           EaseCase{Ease::InCubic, 0.125f},
-                                           EaseCase{Ease::OutCubic, 0.875f},
-                                           EaseCase{Ease::InSine, 0.2928932f},
-                                           EaseCase{Ease::InBack, -0.0876975f},
-                                           EaseCase{Ease::OutBack, 1.0876975f},
-                                           EaseCase{Ease::OutBounce, 0.765625f},
-                                           EaseCase{Ease::InExpo, 0.03125f}));
+INSTANTIATE_TEST_SUITE_P(
+    Penner, EaseTest,
+    ::testing::Values(EaseCase{Ease::Linear, 0.5f}, EaseCase{Ease::InQuad, 0.25f},
+                      EaseCase{Ease::OutQuad, 0.75f}, EaseCase{Ease::InOutQuad, 0.5f},
+                      EaseCase{Ease::InCubic, 0.125f}, EaseCase{Ease::OutCubic, 0.875f},
+                      EaseCase{Ease::InSine, 0.2928932f}, EaseCase{Ease::InBack, -0.0876975f},
+                      EaseCase{Ease::OutBack, 1.0876975f}, EaseCase{Ease::OutBounce, 0.765625f},
+                      EaseCase{Ease::InExpo, 0.03125f}));
 
 TEST_F(TweenTest, SeveralTweensOnOneValueAtOnce) {
     glm::vec3 position{0.0f};

@@ -49,8 +49,9 @@ struct Catalogue {
 };
 
 TEST(RecordJson, AnEmptyPlayerRecordWritesTheExactText) {
-    EXPECT_EQ(ToJson(PlayerRecord{}),
-              R"({"ID":"","name":"","VIP":false,"DeviceID":"","LoginActive":false,"AvatarIndex":""})");
+    EXPECT_EQ(
+        ToJson(PlayerRecord{}),
+        R"({"ID":"","name":"","VIP":false,"DeviceID":"","LoginActive":false,"AvatarIndex":""})");
 }
 
 TEST(RecordJson, RoundTripsNestedRecordsListsEnumsAndFloats) {
