@@ -2,7 +2,7 @@
 JOBS ?= $(shell nproc)
 ARGS ?=
 
-.PHONY: deps build test play bench asan clean format
+.PHONY: deps build test play bench asan fuzz clean format
 
 deps:
 	@scripts/install-deps
@@ -25,8 +25,19 @@ asan: deps
 	@cmake --build --preset asan -j $(JOBS)
 	@ctest --preset asan -j $(JOBS)
 
+# Each parser fuzzed for FUZZ_SECONDS (default 60) from its seed corpus.
+FUZZ_SECONDS ?= 60
+fuzz: deps
+	@cmake --preset fuzz >/dev/null
+	@cmake --build --preset fuzz -j $(JOBS)
+	@for target in RecordFuzz TemplateFuzz; do \
+	  corpus=$$(echo $$target | sed 's/Fuzz//' | tr A-Z a-z); \
+	  mkdir -p build-fuzz/corpus/$$corpus; \
+	  build-fuzz/bin/$$target -max_total_time=$(FUZZ_SECONDS) build-fuzz/corpus/$$corpus tools/fuzz/corpus/$$corpus || exit 1; \
+	done
+
 format:
 	@find src tests bench tools -name '*.cpp' -o -name '*.h' 2>/dev/null | xargs -r clang-format -i
 
 clean:
-	rm -rf build build-asan
+	rm -rf build build-asan build-fuzz

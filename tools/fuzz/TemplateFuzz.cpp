@@ -1,0 +1,30 @@
+// Templates are content: a malformed one must give an error and nothing, never a crash, and a
+// well-formed one must build and tear down cleanly.
+#include <cstddef>
+#include <cstdint>
+#include <string>
+
+#include "platform/resources/ComponentRegistry.h"
+#include "platform/resources/Fields.h"
+#include "platform/resources/Template.h"
+#include "platform/scene/CanvasGroup.h"
+#include "platform/scene/Log.h"
+#include "platform/scene/World.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    static const bool quiet = (Log::SetQuiet(true), true);
+    (void)quiet;
+    const std::string text(reinterpret_cast<const char*>(data), size);
+    std::string error;
+    std::shared_ptr<Template> parsed = Template::Parse(text, "Fuzz/Input", &error);
+    if (!parsed) {
+        return 0;
+    }
+    World world;
+    if (SceneObject* object = parsed->Instantiate(world)) {
+        world.Step(0.02f);
+        world.Destroy(object);
+        world.Step(0.02f);
+    }
+    return 0;
+}
