@@ -1,4 +1,5 @@
 #include "platform/app/Application.h"
+#include "platform/app/WindowActivity.h"
 
 #include <SDL.h>
 
@@ -10,6 +11,15 @@
 
 #include <nlohmann/json.hpp>
 
+#include "platform/audio/AudioDevice.h"
+#include "platform/device/AppLifecycle.h"
+#include "platform/device/DeviceInfo.h"
+#include "platform/device/Haptics.h"
+#include "platform/input/Pointer.h"
+#include "platform/render/Display.h"
+#include "platform/render/Quality.h"
+#include "platform/render/Renderer.h"
+#include "platform/render/Window.h"
 #include "platform/resources/ResourceLoader.h"
 #include "platform/resources/SceneLoader.h"
 #include "platform/scene/Log.h"
@@ -65,6 +75,7 @@ Application::Application(CommandLine commandLine) : options(std::move(commandLin
 
 Application::~Application() {
     world.reset();
+    window.reset();
     StoredSettings::SetCurrent(nullptr);
     settings.reset();
     Log::CloseFile();
@@ -73,9 +84,13 @@ Application::~Application() {
     }
 }
 
-Application* Application::Current() { return currentApplication; }
+Application* Application::Current() {
+    return currentApplication;
+}
 
-void Application::AddStartupHook(StartupHook hook) { StartupHooks().push_back(std::move(hook)); }
+void Application::AddStartupHook(StartupHook hook) {
+    StartupHooks().push_back(std::move(hook));
+}
 
 void Application::RequestQuit(int code) {
     quitRequested = true;
@@ -93,6 +108,7 @@ bool Application::Prepare() {
         return false;
     }
     Log::OpenFile(dataDirectory + "/log.txt");
+    DeviceInfo::SetDataDirectory(dataDirectory);
     settings = StoredSettings::Open(dataDirectory);
     StoredSettings::SetCurrent(settings.get());
     if (options.dumpSettings) {
@@ -105,14 +121,21 @@ bool Application::Prepare() {
     if (options.seed) {
         Random::Seed(*options.seed);
     }
+    Display::SetLogicalSize(options.renderWidth, options.renderHeight);
+    if (!OpenDisplay()) {
+        exitCode = 1;
+        return false;
+    }
     world = std::make_unique<World>();
+    renderer = &Renderer::Attach(*world);
     for (const StartupHook& hook : StartupHooks()) {
         if (!hook(*this)) {
             exitCode = 1;
             return false;
         }
     }
-    const std::string startScene = SceneLoader::PathOfIndex(0);
+    const std::string startScene =
+        options.scene.empty() ? SceneLoader::PathOfIndex(0) : "Scenes/" + options.scene;
     if (startScene.empty() || SceneLoader::Load(*world, startScene) == nullptr) {
         Log::Error("Application: the start scene could not be loaded; see the lines above");
         exitCode = 1;
@@ -129,25 +152,122 @@ int Application::Run() {
     return exitCode;
 }
 
+bool Application::OpenDisplay() {
+    Window::Settings settings;
+    settings.width = options.width;
+    settings.height = options.height;
+    settings.headless = options.headless;
+    settings.fullscreen = options.fullscreen;
+    window = Window::Open(settings);
+    if (!window) {
+        Log::Error("Application: no window could be opened; see the line above");
+        return false;
+    }
+    if (window->SoftwareRenderer() && !options.headless) {
+        // Without a graphics card the top level's multisampling halves the frame rate; start
+        // one level lower so the window keeps its pace. The game's quality manager may still
+        // choose another.
+        Quality::SetLevel(1);
+        Log::Info("Application: software rendering; starting at quality " +
+                  Quality::Current().name);
+    }
+    return true;
+}
+
+bool Application::SaveScreenshot(const std::string& path) {
+    return renderer != nullptr && renderer->SaveScreenshot(path);
+}
+
+void Application::SetMinimised(bool value) {
+    if (minimised == value) {
+        return;
+    }
+    minimised = value;
+    // Sent to the background, a phone game falls silent and stands still.
+    AudioDevice::SetPaused(minimised);
+}
+
+bool Application::PollEvents() {
+    SDL_Event event;
+    bool keepRunning = true;
+    // While minimised nothing is drawn or advanced: sleep until the window has news.
+    bool waiting = minimised && !options.headless;
+    while (waiting ? SDL_WaitEventTimeout(&event, 250) != 0 : SDL_PollEvent(&event) != 0) {
+        waiting = false;
+        switch (event.type) {
+            case SDL_QUIT:
+                keepRunning = false;
+                break;
+            case SDL_WINDOWEVENT:
+                if (options.headless) {
+                    break;  // the offscreen window is hidden by design, never in the background
+                }
+                activity.Handle(event.window, SDL_GetWindowFlags(window->Handle()));
+                SetMinimised(activity.Minimised());
+                break;
+            case SDL_KEYDOWN:
+                if (event.key.repeat != 0) {
+                    break;
+                }
+                if (event.key.keysym.sym == SDLK_F11) {
+                    window->ToggleFullscreen();
+                } else if (event.key.keysym.sym == SDLK_F12) {
+                    const auto stamp = std::chrono::duration_cast<std::chrono::milliseconds>(
+                                           std::chrono::system_clock::now().time_since_epoch())
+                                           .count();
+                    SaveScreenshot(dataDirectory + "/screenshot-" + std::to_string(stamp) + ".png");
+                }
+                break;
+            default: {
+                const glm::ivec2 size = window->Size();
+                Pointer::HandleEvent(event, window->WindowLetterbox(), size.x, size.y);
+                break;
+            }
+        }
+    }
+    AppLifecycle::SetPaused(activity.Paused());
+    return keepRunning;
+}
+
 void Application::RunFrames() {
     using Clock = std::chrono::steady_clock;
     Clock::time_point last = Clock::now();
-    for (int frame = 0; !quitRequested && (options.frames == 0 || frame < options.frames);
-         ++frame) {
+    int resolutionGeneration = Display::ResolutionGeneration();
+    for (int frame = 0; !quitRequested && (options.frames == 0 || frame < options.frames);) {
+        if (!PollEvents()) {
+            break;
+        }
+        if (minimised) {
+            last = Clock::now();  // no catching up after the pause
+            continue;
+        }
+        if (Display::ResolutionGeneration() != resolutionGeneration) {
+            resolutionGeneration = Display::ResolutionGeneration();
+            window->SetFullscreen(Display::WantsFullscreen());
+        }
+        const Clock::time_point frameStart = Clock::now();
         float dt;
         if (options.fixedDt) {
             dt = *options.fixedDt;
         } else {
-            const Clock::time_point now = Clock::now();
-            dt = std::min(std::chrono::duration<float>(now - last).count(), 0.1f);
-            last = now;
+            dt = std::min(std::chrono::duration<float>(frameStart - last).count(), 0.1f);
         }
+        last = frameStart;
         world->Step(dt);
+        Haptics::Update();
+        if (renderer != nullptr) {
+            window->Present(renderer->LogicalFramebuffer(), renderer->LogicalSize());
+        }
+        ++frame;
         const int target = world->Time().targetFrameRate;
         if (!options.fixedDt && target > 0) {
-            // Pace to the frame-rate target; the windowed loop replaces this with vsync pacing.
-            const auto budget = std::chrono::duration<double>(1.0 / target);
-            std::this_thread::sleep_until(last + std::chrono::duration_cast<Clock::duration>(budget));
+            // The swap may already have waited for the display; sleep only what is left.
+            const auto budget = std::chrono::duration_cast<Clock::duration>(
+                std::chrono::duration<double>(1.0 / target));
+            std::this_thread::sleep_until(frameStart + budget);
         }
+    }
+    if (!options.screenshot.empty() && !SaveScreenshot(options.screenshot)) {
+        exitCode = 1;
     }
 }

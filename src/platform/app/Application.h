@@ -5,8 +5,11 @@
 #include <string>
 
 #include "platform/app/CommandLine.h"
+#include "platform/app/WindowActivity.h"
 
+class Renderer;
 class StoredSettings;
+class Window;
 class World;
 
 // Brings the game up from its options: data directory, log, stored settings, asset folder,
@@ -26,6 +29,12 @@ public:
     const CommandLine& Options() const { return options; }
     const std::string& DataDirectory() const { return dataDirectory; }
     World& GetWorld() { return *world; }
+    // The window and renderer (also headless, offscreen); null before start-up or when the
+    // display could not be opened.
+    Window* GetWindow() { return window.get(); }
+    Renderer* GetRenderer() { return renderer; }
+    // Writes the last frame as a PNG at the logical resolution.
+    bool SaveScreenshot(const std::string& path);
 
     // Engine layers that need the world before the start scene loads (window, renderer, input,
     // audio) hook in here; each runs once, in order of registration.
@@ -34,12 +43,20 @@ public:
 
 private:
     bool Prepare();
+    bool OpenDisplay();
     void RunFrames();
+    // Handles the window's events; false when the game should end.
+    bool PollEvents();
+    void SetMinimised(bool value);
 
     CommandLine options;
     std::string dataDirectory;
     std::unique_ptr<StoredSettings> settings;
+    std::unique_ptr<Window> window;  // outlives the world: the renderer's GL objects need it
     std::unique_ptr<World> world;
+    Renderer* renderer = nullptr;
+    WindowActivity activity;
+    bool minimised = false;
     bool quitRequested = false;
     int exitCode = 0;
 };

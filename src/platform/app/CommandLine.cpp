@@ -72,6 +72,13 @@ const std::vector<Option>& Options() {
          [](CommandLine& c, const std::string& v) { return NonEmpty(v, c.dataDir); }},
         {"--asset-dir", "DIR", "read templates and assets from DIR",
          [](CommandLine& c, const std::string& v) { return NonEmpty(v, c.assetDir); }},
+        {"--scene", "NAME", "start with assets/Scenes/NAME instead of the first scene",
+         [](CommandLine& c, const std::string& v) {
+             // A name inside the scene folder, never a path out of it.
+             c.scene = v;
+             return !v.empty() && v.find("..") == std::string::npos && v.front() != '/' &&
+                    v.find('\\') == std::string::npos;
+         }},
         {"--dump-settings", nullptr, "print every stored setting as JSON lines and exit",
          [](CommandLine& c, const std::string&) { return c.dumpSettings = true; }},
         {"--autoplay", nullptr, "let the bot play through the pointer",
@@ -102,8 +109,7 @@ const std::vector<Option>& Options() {
         {"--resolution", "WxH", "logical render resolution (default 1080x1920)",
          [](CommandLine& c, const std::string& v) {
              const size_t x = v.find('x');
-             return x != std::string::npos &&
-                    ParseInt(v.substr(0, x), 64, 8192, c.renderWidth) &&
+             return x != std::string::npos && ParseInt(v.substr(0, x), 64, 8192, c.renderWidth) &&
                     ParseInt(v.substr(x + 1), 64, 8192, c.renderHeight);
          }},
         {"--debug-draw", nullptr, "draw colliders and waypoints",
@@ -119,8 +125,8 @@ bool CommandLine::Parse(int argc, const char* const* argv, std::string& error) {
         std::string name = argv[i];
         std::string value;
         bool inlineValue = false;
-        if (const size_t equals = name.find('='); name.rfind("--", 0) == 0 &&
-                                                  equals != std::string::npos) {
+        if (const size_t equals = name.find('=');
+            name.rfind("--", 0) == 0 && equals != std::string::npos) {
             value = name.substr(equals + 1);
             name = name.substr(0, equals);
             inlineValue = true;

@@ -1,0 +1,39 @@
+#pragma once
+
+#include <cstdint>
+
+#include <glm/vec2.hpp>
+
+union SDL_Event;
+
+namespace Display {
+struct Letterbox;
+}
+
+// The primary pointer: the left mouse button or the first finger on a touchscreen. Positions are
+// logical pixels with the origin at the bottom left. The edges (went down, went up) belong to
+// the world frame in which they are first read: each frame sees the presses and releases that
+// arrived since the previous frame, so a press and release between two frames still count.
+namespace Pointer {
+
+bool WentDown();
+bool Held();
+bool WentUp();
+glm::vec2 Position();
+
+// Feeding from the window: mouse and touch events (touch positions come normalised to the
+// window, mouse positions in window pixels); the letterbox maps both into the logical frame.
+// Mouse events that SDL makes up from touches are ignored, so a tap is one press.
+void HandleEvent(const SDL_Event& event, const Display::Letterbox& windowBox, int windowWidth,
+                 int windowHeight);
+
+// Synthetic input at logical positions, for the autoplay bot, replays and tests. It behaves as a
+// finger does: down, moves while held, up.
+void InjectDown(glm::vec2 position);
+void InjectMove(glm::vec2 position);
+void InjectUp(glm::vec2 position);
+
+// Forgets every pending event and releases the pointer (a new scene, a test).
+void Reset();
+
+}  // namespace Pointer

@@ -1,0 +1,80 @@
+#include "platform/render/Camera.h"
+
+#include <glm/gtc/matrix_transform.hpp>
+
+#include "platform/render/Display.h"
+#include "platform/resources/ComponentRegistry.h"
+#include "platform/resources/Fields.h"
+#include "platform/scene/SceneObject.h"
+#include "platform/scene/World.h"
+
+STAGESTRIKE_REGISTER_COMPONENT(Camera)
+
+void Camera::Fields(FieldVisitor& visitor) {
+    Field(visitor, "fieldOfView", fieldOfView);
+    Field(visitor, "nearClip", nearClip);
+    Field(visitor, "farClip", farClip);
+    Field(visitor, "isMain", isMain);
+    Field(visitor, "clearColor", clearColor);
+}
+
+Camera* Camera::Main() {
+    World* world = World::Current();
+    if (world == nullptr) {
+        return nullptr;
+    }
+    for (Camera* camera : world->FindComponents<Camera>()) {
+        if (camera->isMain && !camera->IsBeingDestroyed()) {
+            return camera;
+        }
+    }
+    return nullptr;
+}
+
+float Camera::Aspect() const {
+    return static_cast<float>(Display::Width()) / static_cast<float>(Display::Height());
+}
+
+glm::mat4 Camera::ViewMatrix() const {
+    const SceneObject& object = Object();
+    const glm::vec3 position = object.Position();
+    return glm::lookAtLH(position, position + object.Forward(), object.Up());
+}
+
+glm::mat4 Camera::ProjectionMatrix() const {
+    return glm::perspectiveLH_NO(glm::radians(fieldOfView), Aspect(), nearClip, farClip);
+}
+
+Ray Camera::ScreenPointToRay(const glm::vec3& screenPoint) const {
+    const glm::mat4 inverse = glm::inverse(ViewProjection());
+    const glm::vec2 ndc{2.0f * screenPoint.x / Display::Width() - 1.0f,
+                        2.0f * screenPoint.y / Display::Height() - 1.0f};
+    glm::vec4 nearPoint = inverse * glm::vec4(ndc, -1.0f, 1.0f);
+    glm::vec4 farPoint = inverse * glm::vec4(ndc, 1.0f, 1.0f);
+    nearPoint /= nearPoint.w;
+    farPoint /= farPoint.w;
+    Ray ray;
+    ray.origin = glm::vec3(nearPoint);
+    ray.direction = glm::normalize(glm::vec3(farPoint - nearPoint));
+    return ray;
+}
+
+glm::vec3 Camera::WorldToScreenPoint(const glm::vec3& worldPoint) const {
+    const glm::vec4 clip = ViewProjection() * glm::vec4(worldPoint, 1.0f);
+    const float depth = glm::dot(worldPoint - Object().Position(), Object().Forward());
+    if (std::abs(clip.w) < 1e-7f) {
+        return {0.0f, 0.0f, depth};
+    }
+    const glm::vec3 ndc = glm::vec3(clip) / clip.w;
+    return {(ndc.x + 1.0f) * 0.5f * Display::Width(), (ndc.y + 1.0f) * 0.5f * Display::Height(),
+            depth};
+}
+
+glm::vec3 Camera::ScreenToWorldPoint(const glm::vec3& screenPoint) const {
+    const Ray ray = ScreenPointToRay(screenPoint);
+    // The ray's direction is not the forward; walk it until the depth along the forward is met.
+    const glm::vec3 forward = Object().Forward();
+    const float along = glm::dot(ray.direction, forward);
+    const float startDepth = glm::dot(ray.origin - Object().Position(), forward);
+    return ray.GetPoint((screenPoint.z - startDepth) / along);
+}

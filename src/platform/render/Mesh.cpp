@@ -1,0 +1,200 @@
+#include "platform/render/Mesh.h"
+
+#include <epoxy/gl.h>
+
+#include <algorithm>
+#include <glm/common.hpp>
+#include <map>
+#include <nlohmann/json.hpp>
+
+#include "platform/render/Window.h"
+#include "platform/resources/ResourceLoader.h"
+#include "platform/scene/Log.h"
+
+namespace {
+
+struct Vertex {
+    glm::vec3 position;
+    glm::vec3 normal;
+    glm::vec2 uv;
+};
+
+template <class Vec, int N>
+bool ReadVectors(const nlohmann::json& json, const char* member, std::vector<Vec>& out,
+                 std::string& error) {
+    const auto it = json.find(member);
+    if (it == json.end()) {
+        return true;
+    }
+    if (!it->is_array() || it->size() % N != 0) {
+        error = std::string("'") + member + "' must be a list of numbers, " + std::to_string(N) +
+                " per vertex";
+        return false;
+    }
+    for (size_t i = 0; i < it->size(); i += N) {
+        Vec v{};
+        for (int c = 0; c < N; ++c) {
+            const nlohmann::json& number = (*it)[i + c];
+            if (!number.is_number()) {
+                error = std::string("'") + member + "' holds something that is not a number";
+                return false;
+            }
+            v[c] = number.get<float>();
+        }
+        out.push_back(v);
+    }
+    return true;
+}
+
+}  // namespace
+
+std::shared_ptr<Mesh> Mesh::FromData(std::string name, MeshData data) {
+    std::shared_ptr<Mesh> mesh(new Mesh());
+    mesh->name = std::move(name);
+    if (data.normals.size() != data.positions.size()) {
+        Primitives::ComputeNormals(data);
+    }
+    data.uvs.resize(data.positions.size(), glm::vec2(0.0f));
+    if (!data.positions.empty()) {
+        mesh->boundsMin = mesh->boundsMax = data.positions.front();
+        for (const glm::vec3& p : data.positions) {
+            mesh->boundsMin = glm::min(mesh->boundsMin, p);
+            mesh->boundsMax = glm::max(mesh->boundsMax, p);
+        }
+    }
+    mesh->data = std::move(data);
+    return mesh;
+}
+
+std::shared_ptr<Mesh> Mesh::Find(const std::string& nameOrPath) {
+    if (nameOrPath.find('/') != std::string::npos) {
+        return ResourceLoader::Load<Mesh>(nameOrPath);
+    }
+    // Shared, made once per process.
+    static std::map<std::string, std::shared_ptr<Mesh>> builtins;
+    if (auto it = builtins.find(nameOrPath); it != builtins.end()) {
+        return it->second;
+    }
+    static const std::map<std::string, MeshData (*)()> makers = {
+        {"Box", [] { return Primitives::Box(); }},
+        {"Sphere", [] { return Primitives::Sphere(); }},
+        {"Capsule", [] { return Primitives::Capsule(); }},
+        {"Cylinder", [] { return Primitives::Cylinder(); }},
+        {"Cone", [] { return Primitives::Cone(); }},
+        {"Plane", [] { return Primitives::Plane(); }},
+        {"Quad", [] { return Primitives::Quad(); }},
+    };
+    const auto maker = makers.find(nameOrPath);
+    if (maker == makers.end()) {
+        Log::Error("Mesh '" + nameOrPath +
+                   "': no such built-in shape (Box, Sphere, Capsule, Cylinder, Cone, Plane, Quad) "
+                   "and not a resource path (Meshes/Name)");
+        return nullptr;
+    }
+    auto mesh = FromData(nameOrPath, maker->second());
+    builtins[nameOrPath] = mesh;
+    return mesh;
+}
+
+bool Mesh::Parse(const std::string& text, MeshData& out, std::string& error) {
+    const nlohmann::json json = nlohmann::json::parse(text, nullptr, false);
+    if (json.is_discarded() || !json.is_object()) {
+        error = "not a JSON object";
+        return false;
+    }
+    MeshData data;
+    if (!ReadVectors<glm::vec3, 3>(json, "positions", data.positions, error) ||
+        !ReadVectors<glm::vec3, 3>(json, "normals", data.normals, error) ||
+        !ReadVectors<glm::vec2, 2>(json, "uvs", data.uvs, error)) {
+        return false;
+    }
+    const auto indices = json.find("indices");
+    if (data.positions.empty() || indices == json.end() || !indices->is_array() ||
+        indices->empty() || indices->size() % 3 != 0) {
+        error = "needs 'positions' and 'indices' (three per triangle)";
+        return false;
+    }
+    for (const nlohmann::json& index : *indices) {
+        if (!index.is_number_unsigned() || index.get<uint64_t>() >= data.positions.size()) {
+            error =
+                "an index is not a vertex number below " + std::to_string(data.positions.size());
+            return false;
+        }
+        data.indices.push_back(index.get<uint32_t>());
+    }
+    if (!data.normals.empty() && data.normals.size() != data.positions.size()) {
+        error = "'normals' must have one entry per position";
+        return false;
+    }
+    if (!data.uvs.empty() && data.uvs.size() != data.positions.size()) {
+        error = "'uvs' must have one entry per position";
+        return false;
+    }
+    out = std::move(data);
+    return true;
+}
+
+std::shared_ptr<Mesh> Mesh::LoadAsset(const std::string& resourcePath) {
+    const std::string file = ResourceLoader::FilePath(resourcePath, ".mesh");
+    std::string text;
+    if (file.empty() || !ResourceLoader::ReadText(file, text)) {
+        Log::Error(resourcePath + ": no mesh at " + ResourceLoader::Root() + "/" + resourcePath +
+                   ".mesh");
+        return nullptr;
+    }
+    MeshData data;
+    std::string error;
+    if (!Parse(text, data, error)) {
+        Log::Error(resourcePath + ": bad mesh file " + file + ": " + error);
+        return nullptr;
+    }
+    return FromData(resourcePath, std::move(data));
+}
+
+void Mesh::Upload() {
+    std::vector<Vertex> vertices(data.positions.size());
+    for (size_t i = 0; i < vertices.size(); ++i) {
+        vertices[i] = {data.positions[i], data.normals[i], data.uvs[i]};
+    }
+    glGenVertexArrays(1, &vertexArray);
+    glGenBuffers(1, &vertexBuffer);
+    glGenBuffers(1, &indexBuffer);
+    glBindVertexArray(vertexArray);
+    glBindBuffer(GL_ARRAY_BUFFER, vertexBuffer);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices.size() * sizeof(Vertex)),
+                 vertices.data(), GL_STATIC_DRAW);
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, indexBuffer);
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER,
+                 static_cast<GLsizeiptr>(data.indices.size() * sizeof(uint32_t)),
+                 data.indices.data(), GL_STATIC_DRAW);
+    glEnableVertexAttribArray(0);
+    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(Vertex),
+                          reinterpret_cast<void*>(offsetof(Vertex, position)));
+    glEnableVertexAttribArray(1);
+    glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, sizeof(Vertex),
+                          reinterpret_cast<void*>(offsetof(Vertex, normal)));
+    glEnableVertexAttribArray(2);
+    glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, sizeof(Vertex),
+                          reinterpret_cast<void*>(offsetof(Vertex, uv)));
+    glBindVertexArray(0);
+}
+
+void Mesh::Draw() {
+    if (data.indices.empty()) {
+        return;
+    }
+    if (vertexArray == 0) {
+        Upload();
+    }
+    glBindVertexArray(vertexArray);
+    glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(data.indices.size()), GL_UNSIGNED_INT,
+                   nullptr);
+}
+
+Mesh::~Mesh() {
+    if (vertexArray != 0 && Window::Current() != nullptr) {
+        glDeleteVertexArrays(1, &vertexArray);
+        glDeleteBuffers(1, &vertexBuffer);
+        glDeleteBuffers(1, &indexBuffer);
+    }
+}

@@ -1,0 +1,73 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <glm/vec2.hpp>
+#include <glm/vec3.hpp>
+
+// Triangles with a normal and a texture coordinate per vertex, kept on the CPU (for bounds and
+// tests) and on the GPU.
+struct MeshData {
+    std::vector<glm::vec3> positions;
+    std::vector<glm::vec3> normals;
+    std::vector<glm::vec2> uvs;
+    std::vector<uint32_t> indices;  // three per triangle, counter-clockwise seen from outside
+};
+
+class Mesh {
+public:
+    ~Mesh();
+    Mesh(const Mesh&) = delete;
+    Mesh& operator=(const Mesh&) = delete;
+
+    static std::shared_ptr<Mesh> FromData(std::string name, MeshData data);
+
+    // A built-in shape by name (Box, Sphere, Capsule, Cylinder, Cone, Plane, Quad) or a mesh
+    // asset by resource path ("Meshes/Rock"); null with an error line otherwise.
+    static std::shared_ptr<Mesh> Find(const std::string& nameOrPath);
+
+    // For the ResourceLoader: assets/<path>.mesh, a JSON object
+    //   { "positions": [x, y, z, ...], "indices": [a, b, c, ...],
+    //     "normals": [x, y, z, ...], "uvs": [u, v, ...] }
+    // with normals and uvs optional (normals are then averaged from the faces, uvs are zero).
+    static std::shared_ptr<Mesh> LoadAsset(const std::string& resourcePath);
+    // Parses the text of a mesh file; null with the problem in error.
+    static bool Parse(const std::string& text, MeshData& out, std::string& error);
+
+    const std::string& Name() const { return name; }
+    const MeshData& Data() const { return data; }
+    glm::vec3 BoundsMin() const { return boundsMin; }
+    glm::vec3 BoundsMax() const { return boundsMax; }
+
+    // Binds the vertex array and draws every triangle; uploads on first use.
+    void Draw();
+
+private:
+    Mesh() = default;
+    void Upload();
+
+    std::string name;
+    MeshData data;
+    glm::vec3 boundsMin{0.0f};
+    glm::vec3 boundsMax{0.0f};
+    unsigned vertexArray = 0;
+    unsigned vertexBuffer = 0;
+    unsigned indexBuffer = 0;
+};
+
+// The built-in shapes, each of unit size centred on the origin (the plane is 10 x 10 units on
+// the ground, facing up; the quad 1 x 1 facing -z, towards a camera looking along +z).
+namespace Primitives {
+MeshData Box();
+MeshData Sphere(int segments = 32, int rings = 16);
+MeshData Capsule(int segments = 24, int rings = 8);  // height 2, radius 0.5, along y
+MeshData Cylinder(int segments = 32);                // height 2, radius 0.5, along y
+MeshData Cone(int segments = 32);                    // height 1, base radius 0.5, apex up
+MeshData Plane(int divisions = 10);
+MeshData Quad();
+// Normals averaged from the faces around each vertex.
+void ComputeNormals(MeshData& data);
+}  // namespace Primitives

@@ -1,0 +1,110 @@
+#pragma once
+
+#include <vector>
+
+#include <glm/mat4x4.hpp>
+#include <glm/vec3.hpp>
+#include <glm/vec4.hpp>
+
+#include "platform/render/Shader.h"
+
+class Camera;
+class DirectionalLight;
+class Material;
+class Mesh;
+class MeshRenderer;
+class ParticleEmitter;
+class RenderSettings;
+class World;
+
+// What every pass of one frame shares: the camera, the light, fog and the shadow map.
+struct FrameContext {
+    glm::mat4 view{1.0f};
+    glm::mat4 projection{1.0f};
+    glm::mat4 viewProj{1.0f};
+    glm::vec3 cameraPosition{0.0f};
+    glm::vec3 cameraForward{0.0f, 0.0f, 1.0f};
+    glm::vec3 cameraRight{1.0f, 0.0f, 0.0f};
+    glm::vec3 cameraUp{0.0f, 1.0f, 0.0f};
+    glm::vec3 lightDirection{0.3f, -1.0f, 0.4f};  // the way the light travels
+    glm::vec3 lightColor{1.0f};
+    glm::vec3 ambientSky{0.5f};
+    glm::vec3 ambientGround{0.3f};
+    float shadowStrength = 0.0f;
+    bool shadows = false;
+    glm::mat4 lightViewProj{1.0f};
+    unsigned shadowTexture = 0;
+    int shadowMapSize = 1;
+    bool fog = false;
+    glm::vec3 fogColor{0.0f};
+    float fogStart = 0.0f;
+    float fogEnd = 1.0f;
+    float time = 0.0f;  // seconds of game time, for moving water
+};
+
+// A mesh with its transform and material, gathered once a frame.
+struct DrawItem {
+    Mesh* mesh;
+    Material* material;
+    glm::mat4 model;
+    bool castShadows;
+    bool receiveShadows;
+    float viewDepth;  // along the camera's forward, for sorting blended surfaces
+};
+
+// Depth of the scene as the light sees it, fitted around the part of the view near the camera.
+class ShadowPass {
+public:
+    ~ShadowPass();
+    bool Prepare();
+    // Fills the context's light matrix and shadow texture; false when shadows are off.
+    bool Render(const std::vector<DrawItem>& items, const DirectionalLight& light, int mapSize,
+                FrameContext& frame);
+    int DrawCalls() const { return drawCalls; }
+
+private:
+    bool EnsureMap(int size);
+    Shader shader;
+    unsigned framebuffer = 0;
+    unsigned depthTexture = 0;
+    int size = 0;
+    int drawCalls = 0;
+};
+
+// Lit, unlit and water surfaces.
+class SurfacePass {
+public:
+    bool Prepare();
+    void Render(const std::vector<DrawItem>& items, const FrameContext& frame);
+    int DrawCalls() const { return drawCalls; }
+
+private:
+    Shader shader;
+    int drawCalls = 0;
+};
+
+class SkyPass {
+public:
+    bool Prepare();
+    void Render(const Material& sky, const FrameContext& frame);
+
+private:
+    Shader shader;
+    unsigned emptyVertexArray = 0;
+};
+
+class ParticlePass {
+public:
+    ~ParticlePass();
+    bool Prepare();
+    void Render(const std::vector<ParticleEmitter*>& emitters, const FrameContext& frame);
+    int DrawCalls() const { return drawCalls; }
+
+private:
+    Shader shader;
+    unsigned vertexArray = 0;
+    unsigned vertexBuffer = 0;
+    unsigned indexBuffer = 0;
+    size_t indexCapacity = 0;
+    int drawCalls = 0;
+};

@@ -1,0 +1,234 @@
+#include "platform/render/Renderer.h"
+
+#include <epoxy/gl.h>
+#include <stb/stb_image_write.h>
+
+#include <algorithm>
+#include <cmath>
+
+#include "platform/render/Camera.h"
+#include "platform/render/DirectionalLight.h"
+#include "platform/render/Display.h"
+#include "platform/render/MeshRenderer.h"
+#include "platform/render/ParticleEmitter.h"
+#include "platform/render/Quality.h"
+#include "platform/render/RenderSettings.h"
+#include "platform/render/Window.h"
+#include "platform/scene/Log.h"
+#include "platform/ui/UiRenderer.h"
+
+Renderer::Renderer(World& w) : world(w), uiRenderer(std::make_unique<UiRenderer>()) {
+    if (Window::Current() == nullptr) {
+        Log::Error("Renderer: no window is open, so nothing will be drawn; open one first");
+        return;
+    }
+    ready = shadowPass.Prepare() & surfacePass.Prepare() & skyPass.Prepare() &
+            particlePass.Prepare() & uiRenderer->Prepare();
+    if (!ready) {
+        Log::Error("Renderer: a shader did not build (see above); frames stay black");
+    }
+    stats.ready = ready;
+    systemId = world.AddSystem(FramePhase::Render, [this] { RenderFrame(); });
+}
+
+Renderer::~Renderer() {
+    if (systemId != 0) {
+        world.RemoveSystem(systemId);
+    }
+}
+
+Renderer& Renderer::Attach(World& world) {
+    return world.Subsystem<Renderer>();
+}
+
+void Renderer::Gather(FrameContext& frame, std::vector<DrawItem>& opaque,
+                      std::vector<DrawItem>& blended) {
+    for (MeshRenderer* renderer : world.FindComponents<MeshRenderer>()) {
+        Mesh* mesh = renderer->GetMesh();
+        Material* material = renderer->SharedMaterial(0);
+        if (mesh == nullptr) {
+            continue;
+        }
+        if (material == nullptr) {
+            static const std::shared_ptr<Material> fallback = Material::Default();
+            material = fallback.get();
+        }
+        if (material->kind == Material::Kind::Sky) {
+            continue;  // a sky belongs in the scene settings, not on a mesh
+        }
+        const glm::mat4& model = renderer->Object().LocalToWorld();
+        const glm::vec3 centre = glm::vec3(model[3]);
+        DrawItem item{mesh,
+                      material,
+                      model,
+                      renderer->castShadows,
+                      renderer->receiveShadows,
+                      glm::dot(centre - frame.cameraPosition, frame.cameraForward)};
+        const bool blends = material->IsTransparent() || material->kind == Material::Kind::Water;
+        (blends ? blended : opaque).push_back(item);
+    }
+    // Far to near, so nearer blended surfaces cover farther ones.
+    std::sort(blended.begin(), blended.end(),
+              [](const DrawItem& a, const DrawItem& b) { return a.viewDepth > b.viewDepth; });
+}
+
+void Renderer::RenderFrame() {
+    if (!ready || Window::Current() == nullptr) {
+        return;
+    }
+    stats = Stats{};
+    stats.ready = true;
+    const glm::ivec2 logicalSize{Display::Width(), Display::Height()};
+    const Quality::Level& quality = Quality::Current();
+    const glm::ivec2 renderResolution = Display::RenderResolution();
+    const glm::ivec2 sceneSize = glm::max(
+        glm::ivec2(glm::vec2(renderResolution) * quality.renderScale + 0.5f), glm::ivec2(1));
+    if (!logicalTarget.Ensure(logicalSize, 0, false)) {
+        return;
+    }
+    if (!sceneTarget.Ensure(sceneSize, quality.msaaSamples, true) &&
+        !sceneTarget.Ensure(sceneSize, 0, true)) {
+        return;
+    }
+
+    Camera* camera = nullptr;
+    for (Camera* candidate : world.FindComponents<Camera>()) {
+        if (candidate->isMain) {
+            camera = candidate;
+            break;
+        }
+    }
+    RenderSettings& settings = world.Subsystem<RenderSettings>();
+    if (camera != nullptr) {
+        FrameContext frame;
+        const SceneObject& eye = camera->Object();
+        frame.view = camera->ViewMatrix();
+        frame.projection = camera->ProjectionMatrix();
+        frame.viewProj = frame.projection * frame.view;
+        frame.cameraPosition = eye.Position();
+        frame.cameraForward = eye.Forward();
+        frame.cameraRight = eye.Right();
+        frame.cameraUp = eye.Up();
+        frame.time = static_cast<float>(world.Time().time);
+        frame.fog = settings.fogEnabled;
+        frame.fogColor = glm::vec3(settings.fogColor);
+        frame.fogStart = settings.fogStart;
+        frame.fogEnd = settings.fogEnd;
+
+        DirectionalLight* light = world.FindComponent<DirectionalLight>();
+        if (light != nullptr) {
+            frame.lightDirection = light->Direction();
+            frame.lightColor = glm::vec3(light->color) * light->intensity;
+            frame.ambientSky = glm::vec3(light->ambientSky) * light->ambientIntensity;
+            frame.ambientGround = glm::vec3(light->ambientGround) * light->ambientIntensity;
+            frame.shadowStrength = light->shadowStrength;
+        } else {
+            frame.lightDirection = glm::normalize(glm::vec3(0.3f, -1.0f, 0.4f));
+            frame.lightColor = glm::vec3(0.0f);
+            frame.ambientSky = frame.ambientGround = glm::vec3(1.0f);
+        }
+
+        std::vector<DrawItem> opaque;
+        std::vector<DrawItem> blended;
+        Gather(frame, opaque, blended);
+        if (light != nullptr && light->castShadows) {
+            std::vector<DrawItem> casters = opaque;
+            shadowPass.Render(casters, *light, quality.shadowMapSize, frame);
+            stats.shadowCasters = shadowPass.DrawCalls();
+        }
+
+        sceneTarget.Bind();
+        glFrontFace(GL_CW);  // left-handed view: outward faces wind clockwise on screen
+        glCullFace(GL_BACK);
+        glEnable(GL_CULL_FACE);
+        glEnable(GL_DEPTH_TEST);
+        glDepthFunc(GL_LEQUAL);
+        glDepthMask(GL_TRUE);
+        glDisable(GL_BLEND);
+        const glm::vec4 clear = settings.fogEnabled ? settings.fogColor : camera->clearColor;
+        glClearColor(clear.x, clear.y, clear.z, 1.0f);
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+        if (settings.skyMaterial) {
+            skyPass.Render(*settings.skyMaterial, frame);
+            ++stats.drawCalls;
+        }
+        surfacePass.Render(opaque, frame);
+        stats.drawCalls += surfacePass.DrawCalls();
+        glEnable(GL_BLEND);
+        glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+        glDepthMask(GL_FALSE);
+        surfacePass.Render(blended, frame);
+        stats.drawCalls += surfacePass.DrawCalls();
+        glDepthMask(GL_TRUE);
+        glDisable(GL_BLEND);
+
+        std::vector<ParticleEmitter*> emitters = world.FindComponents<ParticleEmitter>();
+        for (ParticleEmitter* emitter : emitters) {
+            stats.particles += static_cast<int>(emitter->Particles().size());
+        }
+        particlePass.Render(emitters, frame);
+        stats.drawCalls += particlePass.DrawCalls() + shadowPass.DrawCalls();
+    } else {
+        sceneTarget.Bind();
+        glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    }
+
+    // Scene into the logical frame: resolve samples first (a multisampled blit cannot scale).
+    unsigned source = sceneTarget.Framebuffer();
+    if (sceneTarget.Samples() > 0) {
+        resolveTarget.Ensure(sceneTarget.Size(), 0, false);
+        glBindFramebuffer(GL_READ_FRAMEBUFFER, source);
+        glBindFramebuffer(GL_DRAW_FRAMEBUFFER, resolveTarget.Framebuffer());
+        glBlitFramebuffer(0, 0, sceneSize.x, sceneSize.y, 0, 0, sceneSize.x, sceneSize.y,
+                          GL_COLOR_BUFFER_BIT, GL_NEAREST);
+        source = resolveTarget.Framebuffer();
+    }
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, source);
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, logicalTarget.Framebuffer());
+    glBlitFramebuffer(0, 0, sceneSize.x, sceneSize.y, 0, 0, logicalSize.x, logicalSize.y,
+                      GL_COLOR_BUFFER_BIT, sceneSize == logicalSize ? GL_NEAREST : GL_LINEAR);
+
+    logicalTarget.Bind();
+    stats.drawCalls += uiRenderer->Render(world, logicalSize);
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+}
+
+std::vector<unsigned char> Renderer::ReadPixels() const {
+    const glm::ivec2 size = logicalTarget.Size();
+    std::vector<unsigned char> pixels(static_cast<size_t>(size.x) * size.y * 4);
+    if (logicalTarget.Framebuffer() == 0) {
+        return {};
+    }
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, logicalTarget.Framebuffer());
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glReadPixels(0, 0, size.x, size.y, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
+    // GL's rows run bottom up; pictures run top down.
+    const size_t row = static_cast<size_t>(size.x) * 4;
+    std::vector<unsigned char> flipped(pixels.size());
+    for (int y = 0; y < size.y; ++y) {
+        std::copy_n(pixels.begin() + static_cast<std::ptrdiff_t>(y * row), row,
+                    flipped.begin() + static_cast<std::ptrdiff_t>((size.y - 1 - y) * row));
+    }
+    return flipped;
+}
+
+bool Renderer::SaveScreenshot(const std::string& path) const {
+    const std::vector<unsigned char> pixels = ReadPixels();
+    const glm::ivec2 size = logicalTarget.Size();
+    if (pixels.empty()) {
+        Log::Error("Renderer: no frame has been drawn yet, so there is no screenshot for " + path);
+        return false;
+    }
+    std::vector<unsigned char> opaque = pixels;
+    for (size_t i = 3; i < opaque.size(); i += 4) {
+        opaque[i] = 255;  // the frame is shown opaque, whatever the blending left in alpha
+    }
+    if (stbi_write_png(path.c_str(), size.x, size.y, 4, opaque.data(), size.x * 4) == 0) {
+        Log::Error("Renderer: cannot write the screenshot " + path);
+        return false;
+    }
+    Log::Info("Renderer: screenshot written to " + path);
+    return true;
+}

@@ -1,0 +1,62 @@
+#pragma once
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <glm/vec2.hpp>
+
+#include "platform/render/RenderPasses.h"
+#include "platform/render/RenderTarget.h"
+#include "platform/scene/World.h"
+
+class UiRenderer;
+
+// Draws a world once a frame, in its Render phase, into a frame of the logical resolution:
+// the shadow map, then sky, opaque surfaces, blended surfaces and particles into the scene target
+// (render resolution times the quality's render scale), scaled into the logical frame, then the
+// UI on top at full logical resolution. The window shows that frame; screenshots read it.
+class Renderer : public WorldSubsystem {
+public:
+    explicit Renderer(World& world);
+    ~Renderer() override;
+
+    // Starts drawing the world every frame; needs an open Window (its GL context).
+    static Renderer& Attach(World& world);
+
+    // Draws one frame now (the Render phase calls this).
+    void RenderFrame();
+
+    unsigned LogicalFramebuffer() const { return logicalTarget.Framebuffer(); }
+    glm::ivec2 LogicalSize() const { return logicalTarget.Size(); }
+    glm::ivec2 SceneSize() const { return sceneTarget.Size(); }
+
+    // The last frame's pixels, RGBA, top row first, at the logical resolution.
+    std::vector<unsigned char> ReadPixels() const;
+    // Writes the last frame as a PNG; false with an error line when it cannot.
+    bool SaveScreenshot(const std::string& path) const;
+
+    struct Stats {
+        int drawCalls = 0;
+        int shadowCasters = 0;
+        int particles = 0;
+        bool ready = false;  // every shader built
+    };
+    const Stats& LastFrame() const { return stats; }
+
+private:
+    void Gather(FrameContext& frame, std::vector<DrawItem>& opaque, std::vector<DrawItem>& blended);
+
+    World& world;
+    World::SystemId systemId = 0;
+    bool ready = false;
+    RenderTarget sceneTarget;
+    RenderTarget resolveTarget;
+    RenderTarget logicalTarget;
+    ShadowPass shadowPass;
+    SurfacePass surfacePass;
+    SkyPass skyPass;
+    ParticlePass particlePass;
+    std::unique_ptr<UiRenderer> uiRenderer;
+    Stats stats;
+};

@@ -1,0 +1,33 @@
+#include "platform/render/SceneRenderSettings.h"
+
+#include "platform/render/RenderSettings.h"
+#include "platform/resources/ComponentRegistry.h"
+#include "platform/scene/Log.h"
+#include "platform/scene/SceneObject.h"
+
+STAGESTRIKE_REGISTER_COMPONENT(SceneRenderSettings)
+
+void SceneRenderSettings::Fields(FieldVisitor& visitor) {
+    Field(visitor, "fogEnabled", fogEnabled);
+    Field(visitor, "fogColor", fogColor);
+    Field(visitor, "fogStart", fogStart);
+    Field(visitor, "fogEnd", fogEnd);
+    Field(visitor, "skyMaterial", skyMaterial);
+}
+
+void SceneRenderSettings::OnEnabled() {
+    RenderSettings& settings = GetWorld().Subsystem<RenderSettings>();
+    settings.fogEnabled = fogEnabled;
+    settings.fogColor = fogColor;
+    settings.fogStart = fogStart;
+    settings.fogEnd = std::max(fogEnd, fogStart + 0.01f);
+    if (skyMaterial.IsSet()) {
+        Material* sky = skyMaterial.Get();
+        if (sky != nullptr && sky->kind != Material::Kind::Sky) {
+            Log::Error(Object().Name() + ": sky material '" + skyMaterial.path +
+                       "' is not of kind Sky; the sky stays as it was");
+        } else if (sky != nullptr) {
+            settings.skyMaterial = skyMaterial.loaded;
+        }
+    }
+}

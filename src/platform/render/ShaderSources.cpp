@@ -1,0 +1,267 @@
+#include "platform/render/ShaderSources.h"
+
+namespace ShaderSources {
+
+namespace {
+
+const char* const kSurfaceVertex = R"(
+layout(location = 0) in vec3 aPosition;
+layout(location = 1) in vec3 aNormal;
+layout(location = 2) in vec2 aUv;
+uniform mat4 uModel;
+uniform mat4 uNormalMatrix;
+uniform mat4 uViewProj;
+uniform mat4 uLightViewProj;
+uniform vec2 uTiling;
+uniform vec2 uOffset;
+out vec3 vWorldPos;
+out vec3 vNormal;
+out vec2 vUv;
+out vec4 vLightPos;
+void main() {
+    vec4 world = uModel * vec4(aPosition, 1.0);
+    vWorldPos = world.xyz;
+    vNormal = mat3(uNormalMatrix) * aNormal;
+    vUv = aUv * uTiling + uOffset;
+    vLightPos = uLightViewProj * world;
+    gl_Position = uViewProj * world;
+}
+)";
+
+const char* const kSurfaceFragment = R"(
+in vec3 vWorldPos;
+in vec3 vNormal;
+in vec2 vUv;
+in vec4 vLightPos;
+out vec4 fragColor;
+uniform sampler2D uTexture;
+uniform sampler2DShadow uShadowMap;
+uniform vec4 uColor;
+uniform vec3 uEmission;
+uniform float uOpacity;
+uniform int uMode;            // 0 unlit, 1 lit, 2 water
+uniform vec3 uLightDir;       // the way the light travels
+uniform vec3 uLightColor;
+uniform vec3 uAmbientSky;
+uniform vec3 uAmbientGround;
+uniform int uShadows;
+uniform float uShadowStrength;
+uniform float uShadowTexel;
+uniform vec3 uCameraPos;
+uniform int uFog;
+uniform vec3 uFogColor;
+uniform float uFogStart;
+uniform float uFogEnd;
+uniform float uTime;
+uniform vec4 uDeepColor;
+uniform float uWaveHeight;
+uniform float uWaveLength;
+uniform float uWaveSpeed;
+
+float LitFraction(vec3 n) {
+    vec3 p = vLightPos.xyz / vLightPos.w * 0.5 + 0.5;
+    if (p.z >= 1.0 || p.x <= 0.0 || p.x >= 1.0 || p.y <= 0.0 || p.y >= 1.0) {
+        return 1.0;
+    }
+    float slope = 1.0 - clamp(dot(n, -uLightDir), 0.0, 1.0);
+    float bias = 0.0008 + 0.0025 * slope;
+    float lit = 0.0;
+    for (int x = -1; x <= 1; ++x) {
+        for (int y = -1; y <= 1; ++y) {
+            lit += texture(uShadowMap, vec3(p.xy + vec2(float(x), float(y)) * uShadowTexel,
+                                            p.z - bias));
+        }
+    }
+    return lit / 9.0;
+}
+
+// Two travelling wave trains; the normal is the slope of their sum.
+vec3 WaterNormal(vec2 xz) {
+    float k = 6.2831853 / max(uWaveLength, 0.01);
+    float t = uTime * uWaveSpeed * k;
+    vec2 d1 = normalize(vec2(1.0, 0.35));
+    vec2 d2 = normalize(vec2(-0.45, 1.0));
+    float a1 = dot(d1, xz) * k + t;
+    float a2 = dot(d2, xz) * k * 1.7 + t * 1.3;
+    float a3 = dot(d1 + d2, xz) * k * 3.1 + t * 2.1;
+    vec2 slope = d1 * cos(a1) * k + d2 * cos(a2) * k * 1.7 * 0.6 +
+                 (d1 + d2) * cos(a3) * k * 3.1 * 0.25;
+    return normalize(vec3(-slope.x * uWaveHeight, 1.0, -slope.y * uWaveHeight));
+}
+
+void main() {
+    vec4 base = uColor * texture(uTexture, vUv);
+    vec3 n = normalize(vNormal);
+    if (!gl_FrontFacing) {
+        n = -n;
+    }
+    vec3 color = base.rgb;
+    float alpha = base.a * uOpacity;
+    if (uMode != 0) {
+        if (uMode == 2) {
+            n = WaterNormal(vWorldPos.xz);
+        }
+        vec3 ambient = mix(uAmbientGround, uAmbientSky, n.y * 0.5 + 0.5);
+        float diffuse = max(dot(n, -uLightDir), 0.0);
+        float lit = uShadows == 1 ? mix(1.0 - uShadowStrength, 1.0, LitFraction(n)) : 1.0;
+        color = base.rgb * (ambient + uLightColor * diffuse * lit);
+        if (uMode == 2) {
+            vec3 toEye = normalize(uCameraPos - vWorldPos);
+            float facing = max(dot(n, toEye), 0.0);
+            float fresnel = pow(1.0 - facing, 3.0);
+            vec3 deep = uDeepColor.rgb * (ambient + uLightColor * diffuse * 0.5);
+            color = mix(deep, color, 0.35 + 0.65 * fresnel);
+            vec3 halfway = normalize(toEye - uLightDir);
+            color += uLightColor * pow(max(dot(n, halfway), 0.0), 90.0) * lit;
+            alpha = mix(0.75, 1.0, fresnel) * uOpacity;
+        }
+    }
+    color += uEmission;
+    if (uFog == 1) {
+        float distance = length(vWorldPos - uCameraPos);
+        float f = clamp((distance - uFogStart) / max(uFogEnd - uFogStart, 0.001), 0.0, 1.0);
+        color = mix(color, uFogColor, f);
+    }
+    fragColor = vec4(color, alpha);
+}
+)";
+
+const char* const kShadowVertex = R"(
+layout(location = 0) in vec3 aPosition;
+uniform mat4 uLightViewProj;
+uniform mat4 uModel;
+void main() {
+    gl_Position = uLightViewProj * uModel * vec4(aPosition, 1.0);
+}
+)";
+
+const char* const kShadowFragment = R"(
+out vec4 fragColor;
+void main() {
+    fragColor = vec4(1.0);
+}
+)";
+
+const char* const kSkyVertex = R"(
+out vec2 vNdc;
+void main() {
+    // One triangle that covers the screen.
+    vec2 corner = vec2(float((gl_VertexID << 1) & 2), float(gl_VertexID & 2));
+    vNdc = corner * 2.0 - 1.0;
+    gl_Position = vec4(vNdc, 0.0, 1.0);
+}
+)";
+
+const char* const kSkyFragment = R"(
+in vec2 vNdc;
+out vec4 fragColor;
+uniform mat4 uInverseViewProj;
+uniform vec3 uCameraPos;
+uniform vec3 uSunDir;
+uniform vec4 uTop;
+uniform vec4 uHorizon;
+uniform vec4 uBottom;
+uniform vec4 uSunColor;
+uniform float uSunSize;
+void main() {
+    vec4 far = uInverseViewProj * vec4(vNdc, 1.0, 1.0);
+    vec3 dir = normalize(far.xyz / far.w - uCameraPos);
+    float h = dir.y;
+    vec3 color = h >= 0.0 ? mix(uHorizon.rgb, uTop.rgb, pow(h, 0.6))
+                          : mix(uHorizon.rgb, uBottom.rgb, pow(-h, 0.4));
+    float toSun = dot(dir, uSunDir);
+    float disc = smoothstep(cos(uSunSize), cos(uSunSize * 0.85), toSun);
+    float glow = pow(max(toSun, 0.0), 64.0) * 0.35;
+    color += uSunColor.rgb * (disc + glow);
+    fragColor = vec4(color, 1.0);
+}
+)";
+
+const char* const kParticleVertex = R"(
+layout(location = 0) in vec3 aPosition;
+layout(location = 1) in vec2 aCorner;
+layout(location = 2) in vec4 aColor;
+uniform mat4 uViewProj;
+out vec2 vCorner;
+out vec4 vColor;
+out vec3 vWorldPos;
+void main() {
+    vCorner = aCorner;
+    vColor = aColor;
+    vWorldPos = aPosition;
+    gl_Position = uViewProj * vec4(aPosition, 1.0);
+}
+)";
+
+const char* const kParticleFragment = R"(
+in vec2 vCorner;
+in vec4 vColor;
+in vec3 vWorldPos;
+out vec4 fragColor;
+uniform int uAdditive;
+uniform vec3 uCameraPos;
+uniform int uFog;
+uniform vec3 uFogColor;
+uniform float uFogStart;
+uniform float uFogEnd;
+void main() {
+    float r = length(vCorner);
+    float soft = 1.0 - smoothstep(0.55, 1.0, r);
+    vec4 color = vec4(vColor.rgb, vColor.a * soft);
+    if (uFog == 1) {
+        float f = clamp((length(vWorldPos - uCameraPos) - uFogStart) /
+                        max(uFogEnd - uFogStart, 0.001), 0.0, 1.0);
+        color.rgb = uAdditive == 1 ? color.rgb * (1.0 - f) : mix(color.rgb, uFogColor, f);
+    }
+    fragColor = color;
+}
+)";
+
+const char* const kUiVertex = R"(
+layout(location = 0) in vec2 aPosition;
+layout(location = 1) in vec2 aUv;
+layout(location = 2) in vec4 aColor;
+uniform mat4 uProjection;
+out vec2 vUv;
+out vec4 vColor;
+void main() {
+    vUv = aUv;
+    vColor = aColor;
+    gl_Position = uProjection * vec4(aPosition, 0.0, 1.0);
+}
+)";
+
+const char* const kUiFragment = R"(
+in vec2 vUv;
+in vec4 vColor;
+out vec4 fragColor;
+uniform sampler2D uTexture;
+uniform int uText;  // 1: the texture is a distance field of glyphs
+void main() {
+    if (uText == 1) {
+        float distance = texture(uTexture, vUv).r;
+        // About one screen pixel of edge, whatever the text's size.
+        float edge = max(fwidth(distance) * 0.75, 0.001);
+        float coverage = smoothstep(0.5 - edge, 0.5 + edge, distance);
+        fragColor = vec4(vColor.rgb, vColor.a * coverage);
+    } else {
+        fragColor = vColor * texture(uTexture, vUv);
+    }
+}
+)";
+
+}  // namespace
+
+const Program kSurface{"Surface", kSurfaceVertex, kSurfaceFragment};
+const Program kShadow{"Shadow", kShadowVertex, kShadowFragment};
+const Program kSky{"Sky", kSkyVertex, kSkyFragment};
+const Program kParticle{"Particle", kParticleVertex, kParticleFragment};
+const Program kUi{"Ui", kUiVertex, kUiFragment};
+
+const Program* const* All(int& count) {
+    static const Program* const programs[] = {&kSurface, &kShadow, &kSky, &kParticle, &kUi};
+    count = static_cast<int>(sizeof(programs) / sizeof(programs[0]));
+    return programs;
+}
+
+}  // namespace ShaderSources

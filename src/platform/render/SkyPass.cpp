@@ -1,0 +1,36 @@
+#include <epoxy/gl.h>
+
+#include "platform/render/Material.h"
+#include "platform/render/RenderPasses.h"
+#include "platform/render/ShaderSources.h"
+
+bool SkyPass::Prepare() {
+    shader = Shader::Build(ShaderSources::kSky.name, ShaderSources::kSky.vertex,
+                           ShaderSources::kSky.fragment);
+    glGenVertexArrays(1, &emptyVertexArray);  // core profile draws need a bound vertex array
+    return shader.Valid();
+}
+
+void SkyPass::Render(const Material& sky, const FrameContext& frame) {
+    if (!shader.Valid()) {
+        return;
+    }
+    glDisable(GL_DEPTH_TEST);
+    glDepthMask(GL_FALSE);
+    glDisable(GL_CULL_FACE);
+    glDisable(GL_BLEND);
+    shader.Use();
+    shader.Set("uInverseViewProj", glm::inverse(frame.viewProj));
+    shader.Set("uCameraPos", frame.cameraPosition);
+    shader.Set("uSunDir", -frame.lightDirection);
+    shader.Set("uTop", sky.skyTop);
+    shader.Set("uHorizon", sky.skyHorizon);
+    shader.Set("uBottom", sky.skyBottom);
+    shader.Set("uSunColor", sky.sunColor);
+    shader.Set("uSunSize", sky.sunSize);
+    glBindVertexArray(emptyVertexArray);
+    glDrawArrays(GL_TRIANGLES, 0, 3);
+    glDepthMask(GL_TRUE);
+    glEnable(GL_DEPTH_TEST);
+    glEnable(GL_CULL_FACE);
+}

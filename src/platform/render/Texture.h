@@ -1,0 +1,38 @@
+#pragma once
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <glm/vec2.hpp>
+
+// A picture for the GPU, from assets/<path>.png (or .jpg), loaded with stb_image. Repeats when
+// tiled; mipmapped.
+class Texture {
+public:
+    ~Texture();
+    Texture(const Texture&) = delete;
+    Texture& operator=(const Texture&) = delete;
+
+    // For the ResourceLoader: ResourceLoader::Load<Texture>("Pictures/Floor").
+    static std::shared_ptr<Texture> LoadAsset(const std::string& resourcePath);
+    // RGBA8 pixels, rows from the top.
+    static std::shared_ptr<Texture> FromPixels(const std::string& name, int width, int height,
+                                               const std::vector<unsigned char>& rgba);
+    // One white texel: what untextured materials and widgets sample.
+    static const std::shared_ptr<Texture>& White();
+
+    // The GL texture, uploaded on first use (pictures load without a GL context; they need one
+    // only to be drawn).
+    unsigned Id();
+    glm::ivec2 Size() const { return size; }
+    const std::string& Name() const { return name; }
+
+private:
+    Texture() = default;
+    void Upload();
+    unsigned id = 0;
+    std::vector<unsigned char> pixels;  // until uploaded; bottom row first
+    glm::ivec2 size{0};
+    std::string name;
+};

@@ -1,0 +1,61 @@
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include <glm/vec2.hpp>
+
+#include "platform/render/Display.h"
+
+struct SDL_Window;
+
+// The game's window and its OpenGL 3.3 core context. Headless runs use SDL's offscreen video
+// driver (EGL on Mesa's software rasteriser), with the same code path and a window nobody sees.
+class Window {
+public:
+    struct Settings {
+        std::string title = "Stagestrike";
+        int width = 540;  // screen pixels
+        int height = 960;
+        bool headless = false;
+        bool fullscreen = false;
+        bool vsync = true;
+    };
+
+    // Null, with an error line, when no window or context can be made.
+    static std::unique_ptr<Window> Open(const Settings& settings);
+    ~Window();
+    Window(const Window&) = delete;
+    Window& operator=(const Window&) = delete;
+
+    // The window that is open now, if any.
+    static Window* Current();
+
+    SDL_Window* Handle() const { return window; }
+    bool Headless() const { return headless; }
+    // Drawing on the CPU (Mesa's llvmpipe or softpipe) rather than a graphics card.
+    bool SoftwareRenderer() const { return softwareRenderer; }
+
+    glm::ivec2 Size() const;          // screen pixels, for pointer positions
+    glm::ivec2 DrawableSize() const;  // GL pixels; larger than Size() on high-DPI screens
+    // Where the logical frame sits, in window pixels and in drawable pixels.
+    Display::Letterbox WindowLetterbox() const;
+    Display::Letterbox DrawableLetterbox() const;
+
+    void SetFullscreen(bool fullscreen);
+    bool IsFullscreen() const;
+    void ToggleFullscreen() { SetFullscreen(!IsFullscreen()); }
+
+    // Shows a finished logical frame (a framebuffer of the logical size) letterboxed, and swaps.
+    void Present(unsigned logicalFramebuffer, glm::ivec2 logicalSize);
+    // The drawing half of Present: the frame, scaled, between black bars, in the back buffer.
+    void Compose(unsigned logicalFramebuffer, glm::ivec2 logicalSize);
+
+private:
+    Window() = default;
+
+    SDL_Window* window = nullptr;
+    void* context = nullptr;
+    bool headless = false;
+    bool softwareRenderer = false;
+};

@@ -1,0 +1,35 @@
+#include "platform/ui/Canvas.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "platform/render/Display.h"
+#include "platform/resources/ComponentRegistry.h"
+#include "platform/resources/Fields.h"
+#include "platform/ui/UiSystem.h"
+
+STAGESTRIKE_REGISTER_COMPONENT(Canvas)
+
+void Canvas::Fields(FieldVisitor& visitor) {
+    Field(visitor, "referenceResolution", referenceResolution);
+    Field(visitor, "matchWidthOrHeight", matchWidthOrHeight);
+    Field(visitor, "sortOrder", sortOrder);
+}
+
+void Canvas::OnEnabled() {
+    GetWorld().Subsystem<UiSystem>();
+}
+
+float Canvas::ScaleFactor() const {
+    const float width = std::max(referenceResolution.x, 1.0f);
+    const float height = std::max(referenceResolution.y, 1.0f);
+    const float logWidth = std::log2(static_cast<float>(Display::Width()) / width);
+    const float logHeight = std::log2(static_cast<float>(Display::Height()) / height);
+    const float match = std::clamp(matchWidthOrHeight, 0.0f, 1.0f);
+    return std::exp2(logWidth + (logHeight - logWidth) * match);
+}
+
+glm::vec2 Canvas::Size() const {
+    const float scale = ScaleFactor();
+    return {Display::Width() / scale, Display::Height() / scale};
+}

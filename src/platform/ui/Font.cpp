@@ -1,0 +1,200 @@
+#include "platform/ui/Font.h"
+
+#include <epoxy/gl.h>
+#include <stb/stb_truetype.h>
+
+#include <fstream>
+#include <iterator>
+
+#include "platform/render/Window.h"
+#include "platform/scene/Log.h"
+
+struct Font::Info {
+    stbtt_fontinfo font;
+};
+
+namespace {
+
+constexpr int kPadding = 6;  // pixels of distance field around each glyph
+constexpr unsigned char kOnEdge = 128;
+constexpr float kDistanceScale = 128.0f / kPadding;
+
+const char* const kRegularFile = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
+const char* const kBoldFile = "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf";
+
+}  // namespace
+
+std::unique_ptr<Font> Font::Load(const std::string& file) {
+    std::ifstream in(file, std::ios::binary);
+    if (!in) {
+        Log::Error("Font: cannot read " + file + " (the fonts-dejavu-core package provides it)");
+        return nullptr;
+    }
+    std::unique_ptr<Font> font(new Font());
+    font->fileData.assign(std::istreambuf_iterator<char>(in), {});
+    font->info = std::make_unique<Info>();
+    if (stbtt_InitFont(&font->info->font, font->fileData.data(),
+                       stbtt_GetFontOffsetForIndex(font->fileData.data(), 0)) == 0) {
+        Log::Error("Font: " + file + " is not a TrueType font");
+        return nullptr;
+    }
+    font->scale = stbtt_ScaleForMappingEmToPixels(&font->info->font, kBaseSize);
+    int ascent = 0;
+    int descent = 0;
+    int gap = 0;
+    stbtt_GetFontVMetrics(&font->info->font, &ascent, &descent, &gap);
+    font->ascent = ascent * font->scale;
+    font->descent = descent * font->scale;
+    font->lineGap = gap * font->scale;
+    font->atlas.assign(static_cast<size_t>(kAtlasSize) * kAtlasSize, 0);
+    return font;
+}
+
+Font* Font::Regular() {
+    static std::unique_ptr<Font> font = Load(kRegularFile);
+    return font.get();
+}
+
+Font* Font::Bold() {
+    static std::unique_ptr<Font> font = Load(kBoldFile);
+    return font.get();
+}
+
+Font::~Font() {
+    if (texture != 0 && Window::Current() != nullptr) {
+        glDeleteTextures(1, &texture);
+    }
+}
+
+bool Font::Place(int width, int height, int& x, int& y) {
+    if (shelfX + width + 1 > kAtlasSize) {
+        shelfX = 1;
+        shelfY += shelfHeight + 1;
+        shelfHeight = 0;
+    }
+    if (shelfY + height + 1 > kAtlasSize) {
+        return false;
+    }
+    x = shelfX;
+    y = shelfY;
+    shelfX += width + 1;
+    shelfHeight = std::max(shelfHeight, height);
+    return true;
+}
+
+const Font::Glyph& Font::GetGlyph(uint32_t codepoint) {
+    if (auto it = glyphs.find(codepoint); it != glyphs.end()) {
+        return it->second;
+    }
+    Glyph glyph{};
+    const int index = stbtt_FindGlyphIndex(&info->font, static_cast<int>(codepoint));
+    if (index == 0 && codepoint != '?') {
+        // Characters the font lacks show as a question mark rather than vanish.
+        glyph = GetGlyph('?');
+        glyph.present = false;
+        return glyphs[codepoint] = glyph;
+    }
+    int advance = 0;
+    int bearing = 0;
+    stbtt_GetGlyphHMetrics(&info->font, index, &advance, &bearing);
+    glyph.advance = advance * scale;
+    glyph.present = true;
+    int width = 0;
+    int height = 0;
+    int xoff = 0;
+    int yoff = 0;
+    unsigned char* bitmap = stbtt_GetGlyphSDF(&info->font, scale, index, kPadding, kOnEdge,
+                                              kDistanceScale, &width, &height, &xoff, &yoff);
+    int x = 0;
+    int y = 0;
+    if (bitmap != nullptr && Place(width, height, x, y)) {
+        for (int row = 0; row < height; ++row) {
+            std::copy_n(bitmap + row * width, width,
+                        atlas.begin() + static_cast<std::ptrdiff_t>((y + row) * kAtlasSize + x));
+        }
+        // Bitmap rows run top down from atlas row y, and atlas row r is texture v = r / size.
+        const float s = 1.0f / kAtlasSize;
+        glyph.offset = {static_cast<float>(xoff), -static_cast<float>(yoff + height)};
+        glyph.size = {static_cast<float>(width), static_cast<float>(height)};
+        glyph.uvMin = {x * s, (y + height) * s};
+        glyph.uvMax = {(x + width) * s, y * s};
+        dirty = true;
+    } else if (bitmap != nullptr) {
+        Log::Error("Font: the glyph atlas is full; U+" + std::to_string(codepoint) +
+                   " is drawn as a space");
+    }
+    if (bitmap != nullptr) {
+        stbtt_FreeSDF(bitmap, nullptr);
+    }
+    return glyphs[codepoint] = glyph;
+}
+
+float Font::Kerning(uint32_t left, uint32_t right) const {
+    return stbtt_GetCodepointKernAdvance(&info->font, static_cast<int>(left),
+                                         static_cast<int>(right)) *
+           scale;
+}
+
+unsigned Font::AtlasTexture() {
+    if (texture == 0) {
+        glGenTextures(1, &texture);
+        glBindTexture(GL_TEXTURE_2D, texture);
+        glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, kAtlasSize, kAtlasSize, 0, GL_RED, GL_UNSIGNED_BYTE,
+                     atlas.data());
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+        dirty = false;
+    } else if (dirty) {
+        glBindTexture(GL_TEXTURE_2D, texture);
+        glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+        glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, kAtlasSize, kAtlasSize, GL_RED, GL_UNSIGNED_BYTE,
+                        atlas.data());
+        dirty = false;
+    }
+    return texture;
+}
+
+std::vector<uint32_t> Font::DecodeUtf8(std::string_view text) {
+    std::vector<uint32_t> out;
+    size_t i = 0;
+    while (i < text.size()) {
+        const auto c = static_cast<unsigned char>(text[i]);
+        int length = 0;
+        uint32_t cp = 0;
+        if (c < 0x80) {
+            length = 1;
+            cp = c;
+        } else if ((c & 0xE0) == 0xC0) {
+            length = 2;
+            cp = c & 0x1F;
+        } else if ((c & 0xF0) == 0xE0) {
+            length = 3;
+            cp = c & 0x0F;
+        } else if ((c & 0xF8) == 0xF0) {
+            length = 4;
+            cp = c & 0x07;
+        }
+        bool ok = length > 0 && i + length <= text.size();
+        for (int k = 1; ok && k < length; ++k) {
+            const auto next = static_cast<unsigned char>(text[i + k]);
+            ok = (next & 0xC0) == 0x80;
+            cp = (cp << 6) | (next & 0x3F);
+        }
+        // Overlong forms, surrogates and values past Unicode are malformed too.
+        static constexpr uint32_t kMinimum[5] = {0, 0, 0x80, 0x800, 0x10000};
+        if (ok && (cp < kMinimum[length] || (cp >= 0xD800 && cp <= 0xDFFF) || cp > 0x10FFFF)) {
+            ok = false;
+        }
+        if (!ok) {
+            out.push_back(0xFFFD);
+            ++i;
+            continue;
+        }
+        out.push_back(cp);
+        i += length;
+    }
+    return out;
+}

@@ -1,0 +1,23 @@
+#pragma once
+
+#include <glm/vec2.hpp>
+
+#include "platform/render/Shader.h"
+#include "platform/ui/UiMeshBuilder.h"
+
+class World;
+
+// Draws every canvas of a world over the frame, in logical pixels.
+class UiRenderer {
+public:
+    ~UiRenderer();
+    bool Prepare();
+    // Returns the number of draw calls.
+    int Render(const World& world, glm::ivec2 logicalSize);
+
+private:
+    Shader shader;
+    UiMeshBuilder builder;
+    unsigned vertexArray = 0;
+    unsigned vertexBuffer = 0;
+};

@@ -1,0 +1,48 @@
+#pragma once
+
+#include <vector>
+
+#include <glm/vec2.hpp>
+
+#include "platform/scene/ObjectRef.h"
+#include "platform/scene/World.h"
+#include "platform/ui/RectTransform.h"
+
+class Button;
+class Graphic;
+class Slider;
+
+// Routes the primary pointer to the widgets of a world, before the frame's ticks: a press goes
+// to the topmost widget under it that is a press target; from there it climbs the hierarchy to
+// the first button, slider, blocking image or press receiver, which takes it. Created on first
+// use by any canvas.
+class UiSystem : public WorldSubsystem {
+public:
+    explicit UiSystem(World& world);
+    ~UiSystem() override;
+
+    struct DrawEntry {
+        Graphic* graphic;
+        UiRect rect;
+    };
+    // Every visible widget of the world in drawing order (canvas sort order, then hierarchy).
+    static std::vector<DrawEntry> DrawList(const World& world);
+    // The topmost press target at a screen point, or null.
+    static Graphic* TopmostAt(const World& world, glm::vec2 screen);
+
+    // Whether the press under way (or the last one) landed on a widget.
+    bool PressOnUi() const { return pressOnUi; }
+    // Shorthand for the current world.
+    static bool PointerPressIsOnUi();
+
+    void Update();
+
+private:
+    void RoutePress(glm::vec2 position);
+
+    World& world;
+    World::SystemId systemId = 0;
+    ObjectRef<Button> pressedButton;
+    ObjectRef<Slider> draggedSlider;
+    bool pressOnUi = false;
+};

@@ -1,0 +1,77 @@
+#include <gtest/gtest.h>
+
+#include "platform/device/Haptics.h"
+#include "support/WorldFixture.h"
+
+namespace {
+
+class HapticsTest : public WorldFixture {
+protected:
+    void SetUp() override {
+        Haptics::SetEnabled(true);
+        Haptics::ClearHistory();
+    }
+    void TearDown() override {
+        Haptics::SetEnabled(true);
+        Haptics::ClearHistory();
+    }
+};
+
+constexpr Haptics::Kind kAllKinds[] = {
+    Haptics::Kind::Selection, Haptics::Kind::Success, Haptics::Kind::Warning,
+    Haptics::Kind::Failure,   Haptics::Kind::Rigid,   Haptics::Kind::Soft,
+    Haptics::Kind::Light,     Haptics::Kind::Medium,  Haptics::Kind::Heavy};
+
+TEST_F(HapticsTest, EveryKindIsRecordedInRequestOrderWithTheWorldsTimeAndFrame) {
+    Step(3);
+    for (Haptics::Kind kind : kAllKinds) {
+        EXPECT_TRUE(Haptics::Play(kind)) << Haptics::KindName(kind);
+    }
+    const auto& history = Haptics::History();
+    ASSERT_EQ(history.size(), std::size(kAllKinds));
+    for (size_t i = 0; i < history.size(); ++i) {
+        EXPECT_EQ(history[i].kind, kAllKinds[i]);
+        EXPECT_EQ(history[i].frame, 3u);
+        EXPECT_DOUBLE_EQ(history[i].time, world->Time().unscaledTime);
+        // No controller on the test machine: nothing accepted the rumble.
+        EXPECT_EQ(history[i].controllersRumbled, Haptics::ConnectedControllerCount());
+    }
+}
+
+TEST_F(HapticsTest, SwitchedOffEveryRequestIsIgnoredUntilSwitchedOn) {
+    Haptics::SetEnabled(false);
+    for (Haptics::Kind kind : kAllKinds) {
+        EXPECT_FALSE(Haptics::Play(kind));
+    }
+    EXPECT_TRUE(Haptics::History().empty());
+    Haptics::SetEnabled(true);
+    EXPECT_TRUE(Haptics::Play(Haptics::Kind::Heavy));
+    ASSERT_EQ(Haptics::History().size(), 1u);
+    EXPECT_EQ(Haptics::History()[0].kind, Haptics::Kind::Heavy);
+}
+
+TEST_F(HapticsTest, PatternsStartAtOnceAndStayWithinTheMotorsRange) {
+    for (Haptics::Kind kind : kAllKinds) {
+        const auto& pattern = Haptics::Pattern(kind);
+        ASSERT_FALSE(pattern.empty()) << Haptics::KindName(kind);
+        EXPECT_EQ(pattern.front().delayMs, 0) << Haptics::KindName(kind);
+        int lastDelay = -1;
+        for (const Haptics::Pulse& pulse : pattern) {
+            EXPECT_GT(pulse.delayMs, lastDelay);
+            EXPECT_GT(pulse.durationMs, 0);
+            EXPECT_GE(pulse.lowMotor, 0.0f);
+            EXPECT_LE(pulse.lowMotor, 1.0f);
+            EXPECT_GE(pulse.highMotor, 0.0f);
+            EXPECT_LE(pulse.highMotor, 1.0f);
+            lastDelay = pulse.delayMs;
+        }
+    }
+    // The impacts rise in strength.
+    auto peak = [](Haptics::Kind kind) {
+        return Haptics::Pattern(kind).front().lowMotor + Haptics::Pattern(kind).front().highMotor;
+    };
+    EXPECT_LT(peak(Haptics::Kind::Light), peak(Haptics::Kind::Medium));
+    EXPECT_LT(peak(Haptics::Kind::Medium), peak(Haptics::Kind::Heavy));
+}
+
+}  // namespace

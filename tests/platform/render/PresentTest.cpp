@@ -1,0 +1,49 @@
+#include <SDL.h>
+#include <epoxy/gl.h>
+#include <gtest/gtest.h>
+
+#include "RenderFixture.h"
+#include "platform/render/RenderTarget.h"
+
+namespace {
+
+// Reads one pixel of what the window shows; (x, y) from the window's bottom left.
+glm::ivec3 WindowPixel(int x, int y) {
+    unsigned char p[4] = {};
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
+    glReadBuffer(GL_BACK);
+    glReadPixels(x, y, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, p);
+    return {p[0], p[1], p[2]};
+}
+
+// A logical frame whose bottom half is red and top half green, shown in a window wider than
+// the frame: bars at the sides, the frame upright in the middle.
+TEST_F(RenderFixture, TheWindowShowsTheFrameUprightBetweenBars) {
+    Window& window = *Window::Current();
+    SDL_SetWindowSize(window.Handle(), 1000, 960);
+    const glm::ivec2 drawable = window.DrawableSize();
+    ASSERT_EQ(drawable, glm::ivec2(1000, 960));
+    RenderTarget frame;
+    ASSERT_TRUE(frame.Ensure({1080, 1920}, 0, false));
+    frame.Bind();
+    glEnable(GL_SCISSOR_TEST);
+    glScissor(0, 0, 1080, 960);
+    glClearColor(1, 0, 0, 1);
+    glClear(GL_COLOR_BUFFER_BIT);
+    glScissor(0, 960, 1080, 960);
+    glClearColor(0, 1, 0, 1);
+    glClear(GL_COLOR_BUFFER_BIT);
+    glDisable(GL_SCISSOR_TEST);
+    const Display::Letterbox box = window.DrawableLetterbox();
+    EXPECT_NEAR(box.size.x, 540.0f, 0.5f);
+    EXPECT_NEAR(box.offset.x, 230.0f, 0.5f);
+    // What Present draws before it swaps (after the swap the back buffer is undefined).
+    window.Compose(frame.Framebuffer(), frame.Size());
+    EXPECT_EQ(WindowPixel(100, 480), glm::ivec3(0, 0, 0));    // left bar
+    EXPECT_EQ(WindowPixel(900, 480), glm::ivec3(0, 0, 0));    // right bar
+    EXPECT_EQ(WindowPixel(500, 100), glm::ivec3(255, 0, 0));  // bottom of the frame
+    EXPECT_EQ(WindowPixel(500, 900), glm::ivec3(0, 255, 0));  // top of the frame
+    SDL_SetWindowSize(window.Handle(), 540, 960);
+}
+
+}  // namespace
