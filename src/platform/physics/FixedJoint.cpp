@@ -1,0 +1,14 @@
+#include "platform/physics/FixedJoint.h"
+
+#include <BulletDynamics/ConstraintSolver/btFixedConstraint.h>
+
+#include "platform/resources/ComponentRegistry.h"
+
+STAGESTRIKE_REGISTER_COMPONENT(FixedJoint)
+
+std::unique_ptr<btTypedConstraint> FixedJoint::MakeConstraint(btRigidBody& connected,
+                                                              btRigidBody& own,
+                                                              const btTransform& connectedFrame,
+                                                              const btTransform& ownFrame) const {
+    return std::make_unique<btFixedConstraint>(connected, own, connectedFrame, ownFrame);
+}
