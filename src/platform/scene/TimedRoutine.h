@@ -18,7 +18,9 @@ struct RoutineState;
 //       animator->SetTrigger("Gate");
 //       co_await Wait::Seconds(1.5f);   // game time; 0 resumes next frame
 //       co_await Wait::NextFrame();
-//       co_await Wait::Until([this] { return IsClosed(); });
+//       auto closed = [this] { return IsClosed(); };
+//       co_await Wait::Until(closed);    // name a capturing lambda first: g++ 12 mis-compiles
+//                                        // one written inside the co_await expression
 //       co_await otherHandle;            // until another routine ends
 //       co_await OtherRoutine();         // starts it on the same owner and waits for it
 //   }

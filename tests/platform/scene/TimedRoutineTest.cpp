@@ -44,7 +44,8 @@ public:
     }
 
     TimedRoutine WaitUntil(const bool& flag) {
-        co_await Wait::Until([&flag] { return flag; });
+        auto raised = [&flag] { return flag; };
+        co_await Wait::Until(raised);
         steps.push_back("condition " + std::to_string(Time::FrameCount()));
     }
 

@@ -1,0 +1,137 @@
+#include "core/AppStartActivityManager.h"
+
+#include "core/AppValueController.h"
+#include "gameplay/GameManager.h"
+#include "platform/app/Application.h"
+#include "platform/render/Display.h"
+#include "platform/resources/ComponentRegistry.h"
+#include "platform/scene/GameTime.h"
+#include "platform/scene/Log.h"
+#include "platform/services/OutsideServices.h"
+#include "platform/storage/StoredSettings.h"
+#include "services/VibrationsController.h"
+#include "ui/UILoading.h"
+#include "ui/UIManager.h"
+
+STAGESTRIKE_REGISTER_COMPONENT(AppStartActivityManager)
+
+ObjectRef<AppStartActivityManager> AppStartActivityManager::Instance;
+
+void AppStartActivityManager::Fields(FieldVisitor& v) {
+    Field(v, "AppValueControllerPrefab", AppValueControllerPrefab);
+    Field(v, "LanguageManagerPrefab", LanguageManagerPrefab);
+    Field(v, "UILoadingCanvasPrefab", UILoadingCanvasPrefab);
+    Field(v, "SoundManagerPrefab", SoundManagerPrefab);
+    Field(v, "AutoQualityManagerPrefab", AutoQualityManagerPrefab);
+    Field(v, "AdsManagerPrefab", AdsManagerPrefab);
+    Field(v, "GameAnalyticsManager", GameAnalyticsManager);
+    Field(v, "UIManagerPrefab", UIManagerPrefab);
+    Field(v, "FacebookManager", FacebookManager);
+    Field(v, "VibrationsControllerPrefab", VibrationsControllerPrefab);
+    Field(v, "VFXManagerPrefab", VFXManagerPrefab);
+    Field(v, "LevelManagerPrefab", LevelManagerPrefab);
+}
+
+// The start scene's own object takes the instance whatever was there.
+void AppStartActivityManager::OnCreated() {
+    Instance = this;
+    // The outside services of this machine keep their records in the run's data directory and
+    // follow the run's ads option; they start with the first manager that uses them.
+    if (Application* app = Application::Current(); app != nullptr) {
+        LocalServiceSettings settings;
+        settings.dataDirectory = app->DataDirectory();
+        settings.adsAvailable = app->Options().ads != "unavailable";
+        GetWorld().Subsystem<OutsideServices>().Configure(settings);
+    }
+}
+
+void AppStartActivityManager::OnFirstRun() {
+    chainComplete = CreateManagers();
+    if (chainComplete) {
+        Log::Info("AppStartActivityManager Complete");
+    } else {
+        Log::Error("AppStartActivityManager ERROR");
+    }
+    FirstRunApp();
+}
+
+bool AppStartActivityManager::CreateManagers() {
+    // Each manager may reach the ones created before it, so the order matters; the screen
+    // manager comes last although it is declared eighth.
+    AssetRef<Template>* chain[] = {
+        &AppValueControllerPrefab, &LanguageManagerPrefab,    &UILoadingCanvasPrefab,
+        &SoundManagerPrefab,       &AutoQualityManagerPrefab, &AdsManagerPrefab,
+        &GameAnalyticsManager,     &FacebookManager,          &VibrationsControllerPrefab,
+        &VFXManagerPrefab,         &LevelManagerPrefab,       &UIManagerPrefab,
+    };
+    for (AssetRef<Template>* prefab : chain) {
+        Template* loaded = prefab->Get();
+        if (loaded == nullptr || loaded->Instantiate(GetWorld()) == nullptr) {
+            if (!prefab->IsSet()) {
+                Log::Error(
+                    "AppStartActivityManager: a manager template is not set; the "
+                    "managers after it are not created");
+            }
+            return false;
+        }
+    }
+    return true;
+}
+
+void AppStartActivityManager::FirstRunApp() {
+    StoredSettings& store = StoredSettings::Current();
+    AppValueController* values = AppValueController::Instance.Get();
+    VibrationsController* vibrations = VibrationsController::Instance.Get();
+
+    // The first-run defaults need the key names and start balances; without them nothing is
+    // marked as done, so that a later launch with the managers in place still applies them.
+    if (values != nullptr && store.GetString(values->FirstRunApp).empty()) {
+        store.SetString(values->FirstRunApp, "active");
+        store.SetInt(values->ScreenWidthText, Display::Width());
+        store.SetInt(values->ScreenHeightText, Display::Height());
+        store.SetInt(values->MONEYName, values->MONEY);
+        store.SetInt(values->GOLDName, values->GOLD);
+        store.SetInt(values->QualityIndexText, 1);
+        store.SetString(values->SoundIndexText, "1");
+        store.SetString(values->MusicIndexText, "1");
+        if (vibrations != nullptr) {
+            vibrations->SetVibrateSettings(VibrationsController::VibrateStates::Active);
+        }
+    }
+    if (vibrations != nullptr) {
+        vibrations->GetVibrateSettings();
+        vibrations->SetVibrateSettings(vibrations->CurrentVibrateStates);
+    }
+    if (values != nullptr) {
+        values->MONEY = store.GetInt(values->MONEYName);
+        values->GOLD = store.GetInt(values->GOLDName);
+        values->ScreenWidth = store.GetInt(values->ScreenWidthText);
+        values->ScreenHeight = store.GetInt(values->ScreenHeightText);
+    }
+    Time::SetTargetFrameRate(60);
+    StartRoutine(LoadApp());
+}
+
+TimedRoutine AppStartActivityManager::LoadApp() {
+    if (UILoading* loading = UILoading::Instance.Get(); loading != nullptr) {
+        loading->TargetSliderValue = 0.5f;
+    }
+    if (GameManager* game = GameManager::Instance.Get(); game != nullptr) {
+        StartRoutine(game->GameSetup());
+    } else {
+        Log::Error(
+            "AppStartActivityManager: the start scene has no GameManager; no level is "
+            "set up");
+    }
+    UIStart();
+    co_await Wait::NextFrame();
+}
+
+void AppStartActivityManager::UIStart() {
+    if (UIManager* screens = UIManager::Instance.Get(); screens != nullptr) {
+        screens->UICreatePrefabs(static_cast<int>(UIManager::UIPrefabNames::MainMenu));
+    }
+    if (UILoading* loading = UILoading::Instance.Get(); loading != nullptr) {
+        StartRoutine(loading->WaitLoading());
+    }
+}

@@ -1,0 +1,209 @@
+#include "core/AppValueController.h"
+
+#include <algorithm>
+#include <limits>
+
+#include "core/ManagerInstance.h"
+#include "platform/device/DeviceInfo.h"
+#include "platform/resources/ComponentRegistry.h"
+#include "platform/resources/RecordJson.h"
+#include "platform/resources/SceneLoader.h"
+#include "platform/scene/Log.h"
+#include "platform/scene/World.h"
+#include "platform/storage/StoredSettings.h"
+#include "ui/UILoading.h"
+#include "ui/UIManager.h"
+
+STAGESTRIKE_REGISTER_COMPONENT(AppValueController)
+
+ObjectRef<AppValueController> AppValueController::Instance;
+
+namespace {
+
+// A signed change of a balance that lives both in memory and under a stored key. Refused when
+// either copy would go below zero or past what a 32-bit balance holds; both copies agree after a
+// change that goes through.
+bool ChangeBalance(int32_t& balance, const std::string& key, int fee) {
+    constexpr int64_t kLargest = std::numeric_limits<int32_t>::max();
+    const int64_t inMemory = static_cast<int64_t>(balance) + fee;
+    if (inMemory < 0) {
+        return false;
+    }
+    StoredSettings& store = StoredSettings::Current();
+    const int64_t stored = static_cast<int64_t>(store.GetInt(key)) + fee;
+    if (stored < 0) {
+        return false;
+    }
+    if (inMemory > kLargest || stored > kLargest) {
+        Log::Error("AppValueController: a change of " + std::to_string(fee) + " to " + key +
+                   " would pass the largest balance; refused");
+        return false;
+    }
+    balance = static_cast<int32_t>(stored);
+    store.SetInt(key, balance);
+    return true;
+}
+
+bool IsEnoughForBuy(int32_t& balance, const std::string& key, int fee) {
+    balance = StoredSettings::Current().GetInt(key);
+    return static_cast<int64_t>(balance) + fee >= 0;
+}
+
+}  // namespace
+
+void AppValueController::Fields(FieldVisitor& v) {
+    Field(v, "LanguageSettingName", LanguageSettingName);
+    Field(v, "FirstRunApp", FirstRunApp);
+    Field(v, "ScreenWidthText", ScreenWidthText);
+    Field(v, "ScreenHeightText", ScreenHeightText);
+    Field(v, "ScreenWidth", ScreenWidth);
+    Field(v, "ScreenHeight", ScreenHeight);
+    Field(v, "MONEYName", MONEYName);
+    Field(v, "MONEY", MONEY);
+    Field(v, "GOLDName", GOLDName);
+    Field(v, "GOLD", GOLD);
+    Field(v, "CurrentLevelWinCoin", CurrentLevelWinCoin);
+    Field(v, "CurrentLevelKeyCount", CurrentLevelKeyCount);
+    Field(v, "KeyCount", KeyCount);
+    Field(v, "CollectCount", CollectCount);
+    Field(v, "StabilSpendCoin", StabilSpendCoin);
+    Field(v, "RewardedCoin", RewardedCoin);
+    Field(v, "QualityIndexText", QualityIndexText);
+    Field(v, "SoundIndexText", SoundIndexText);
+    Field(v, "MusicIndexText", MusicIndexText);
+    Field(v, "AppPackageName", AppPackageName);
+    Field(v, "PrivacyConfirmText", PrivacyConfirmText);
+    Field(v, "PrivacyLink", PrivacyLink);
+    Field(v, "UserAgreementLink", UserAgreementLink);
+    Field(v, "LicenseAgreementLink", LicenseAgreementLink);
+    Field(v, "InstagramLink", InstagramLink);
+    Field(v, "TwitterLink", TwitterLink);
+    Field(v, "StoreGooglePlay", StoreGooglePlay);
+    Field(v, "StoreAppStore", StoreAppStore);
+    Field(v, "playerData", playerData);
+    Field(v, "PlayerDataText", PlayerDataText);
+    Field(v, "SceneMenuIndex", SceneMenuIndex);
+    Field(v, "SceneCityIndex", SceneCityIndex);
+    Field(v, "LowMemoryWarning", LowMemoryWarning);
+    Field(v, "ScreenHeightLimit", ScreenHeightLimit);
+    Field(v, "ScreenHeightLimitDivideValue", ScreenHeightLimitDivideValue);
+    Field(v, "AutoTileScaleSizeMaterial", AutoTileScaleSizeMaterial);
+    Field(v, "ResourcesEnemyCharacterFolderName", ResourcesEnemyCharacterFolderName);
+    Field(v, "ResourcesWeaponsFolderName", ResourcesWeaponsFolderName);
+}
+
+void AppValueController::Operations(OperationList& ops) {
+    ops.Add("KeyCountSave", [this] { KeyCountSave(); });
+    ops.AddInt("LoadScene", [this](int sceneIndex) { LoadScene(sceneIndex); });
+    ops.Add("PlayerDataGet", [this] { PlayerDataGet(); });
+    ops.AddBool("PlayerDataSave", [this](bool update) { PlayerDataSave(update); });
+    ops.AddInt("GameGoldEconomy", [this](int fee) { GameGoldEconomy(fee); });
+}
+
+void AppValueController::OnCreated() {
+    ClaimManagerInstance(Instance, *this);
+}
+
+void AppValueController::OnFirstRun() {
+    if (Instance.Get() == this) {
+        PlayerDataSave(true);
+    }
+}
+
+void AppValueController::PlayerDataGet() {
+    StoredSettings& store = StoredSettings::Current();
+    // Two rounds at most: a record without an avatar is rewritten with "0" and read back once.
+    for (int round = 0; round < 2; ++round) {
+        const std::string text = store.GetString(PlayerDataText);
+        if (text.empty()) {
+            return;
+        }
+        PlayerData parsed;
+        if (!FromJson(text, parsed, PlayerDataText)) {
+            // Unreadable text counts as no record: the record in memory stays and is stored
+            // afresh by the save that follows at start-up.
+            Log::Error("AppValueController: the stored " + PlayerDataText +
+                       " is unreadable; a fresh record replaces it");
+            return;
+        }
+        playerData = parsed;
+        if (!playerData.AvatarIndex.empty()) {
+            return;
+        }
+        PlayerData repaired = playerData;
+        repaired.AvatarIndex = "0";
+        store.SetString(PlayerDataText, ToJson(repaired));
+    }
+}
+
+void AppValueController::PlayerDataSave(bool update) {
+    if (update) {
+        PlayerDataGet();
+    }
+    const std::string device = DeviceInfo::UniqueIdentifier();
+    playerData.DeviceID = device.empty() ? "unknown" : device;
+    StoredSettings::Current().SetString(PlayerDataText, ToJson(playerData));
+}
+
+bool AppValueController::GameMoneyEconomy(int fee) {
+    return ChangeBalance(MONEY, MONEYName, fee);
+}
+
+bool AppValueController::GameMoneyEconomyIsEnoughMoneyForBuy(int fee) {
+    return IsEnoughForBuy(MONEY, MONEYName, fee);
+}
+
+bool AppValueController::GameGoldEconomy(int fee) {
+    return ChangeBalance(GOLD, GOLDName, fee);
+}
+
+bool AppValueController::GameGoldEconomyIsEnoughGoldForBuy(int fee) {
+    return IsEnoughForBuy(GOLD, GOLDName, fee);
+}
+
+void AppValueController::KeyCountSave() {
+    constexpr int32_t kMostKeys = 3;
+    StoredSettings& store = StoredSettings::Current();
+    store.SetInt("Key", KeyCount);
+    if (store.GetInt("Key") > kMostKeys - 1) {
+        store.SetInt("Key", kMostKeys);
+        KeyCount = kMostKeys;
+    }
+}
+
+void AppValueController::LoadScene(int sceneIndex) {
+    StartRoutine(LoadPrepare(sceneIndex));
+}
+
+TimedRoutine AppValueController::LoadPrepare(int sceneIndex) {
+    if (UIManager* screens = UIManager::Instance.Get(); screens != nullptr) {
+        RoutineHandle outro = StartRoutine(screens->UIDestroyPrefabTransformAnimation());
+        co_await outro;
+    }
+    if (UILoading* loading = UILoading::Instance.Get(); loading != nullptr) {
+        loading->LoadingActive();
+    }
+    StartRoutine(LoadAsynchronously(sceneIndex));
+    co_await Wait::NextFrame();
+}
+
+TimedRoutine AppValueController::LoadAsynchronously(int sceneIndex) {
+    const std::string scenePath = SceneLoader::PathOfIndex(sceneIndex);
+    std::shared_ptr<SceneLoader::AsyncLoad> load;
+    if (!scenePath.empty()) {
+        load = SceneLoader::LoadAsync(GetWorld(), scenePath);
+    }
+    while (load && !load->IsDone()) {
+        if (UILoading* loading = UILoading::Instance.Get(); loading != nullptr) {
+            // The load reports 0.9 once the data is in; that already fills the first half.
+            loading->TargetSliderValue = std::clamp(load->progress / 0.9f, 0.0f, 1.0f) * 0.5f;
+        }
+        co_await Wait::NextFrame();
+    }
+    if (!load || load->failed) {
+        // The old scene stays; uncover it rather than leave the loading overlay up for good.
+        if (UILoading* loading = UILoading::Instance.Get(); loading != nullptr) {
+            loading->ResetLoading();
+        }
+    }
+}

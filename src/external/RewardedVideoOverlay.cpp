@@ -1,0 +1,49 @@
+#include "external/RewardedVideoOverlay.h"
+
+#include <cmath>
+#include <string>
+
+#include "platform/resources/ComponentRegistry.h"
+#include "platform/resources/Fields.h"
+#include "platform/services/LocalAds.h"
+#include "platform/services/OutsideServices.h"
+#include "platform/ui/Text.h"
+
+STAGESTRIKE_REGISTER_COMPONENT(RewardedVideoOverlay)
+
+void RewardedVideoOverlay::Fields(FieldVisitor& v) {
+    Field(v, "Panel", Panel);
+    Field(v, "CountdownText", CountdownText);
+}
+
+void RewardedVideoOverlay::Operations(OperationList& ops) {
+    ops.Add("Close", [this] { Close(); });
+}
+
+void RewardedVideoOverlay::OnFirstRun() {
+    Follow();
+}
+
+void RewardedVideoOverlay::FrameTick() {
+    Follow();
+}
+
+void RewardedVideoOverlay::Follow() {
+    const LocalAds& ads = GetWorld().Subsystem<OutsideServices>().LocalAdsBackend();
+    SceneObject* panel = Panel.Get();
+    if (panel == nullptr) {
+        return;
+    }
+    if (panel->ActiveSelf() != ads.IsShowing()) {
+        panel->SetActive(ads.IsShowing());
+    }
+    if (Text* countdown = CountdownText.Get(); countdown != nullptr && ads.IsShowing()) {
+        const int seconds = static_cast<int>(std::ceil(ads.SecondsLeft()));
+        countdown->SetText("Reward in " + std::to_string(seconds));
+    }
+}
+
+void RewardedVideoOverlay::Close() {
+    GetWorld().Subsystem<OutsideServices>().LocalAdsBackend().Close();
+    Follow();
+}

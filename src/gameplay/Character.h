@@ -1,0 +1,46 @@
+#pragma once
+
+#include <vector>
+
+#include <glm/vec3.hpp>
+
+#include "platform/scene/Component.h"
+
+class Camera;
+
+// The player's character, which carries the main camera. A fixed object of the start scene; it
+// keeps the first instance it meets. When a stage is cleared it walks through the stage's
+// waypoints to the next stage, turning towards that stage's look-at point, and hands the new
+// stage to the game flow on arrival. Everything runs after the frame's ticks, so the camera is
+// placed after every other object has moved.
+class Character : public Component {
+public:
+    STAGESTRIKE_COMPONENT(Character)
+
+    static ObjectRef<Character> Instance;
+
+    float MoveSpeed = 0.0f;     // time scale of the walk's smoothing step
+    float MoveMaxSpeed = 0.0f;  // world units per second, the smoothing step's limit
+    ObjectRef<Camera> MainCamera;
+    glm::vec3 CameraOffset{0.0f};  // world units from the character to the camera
+    float CameraFOV = 0.0f;
+    bool IsMove = false;                                 // while true the game flow starts no walk
+    bool IsMoveable = false;                             // walking its path; the weapons hold fire
+    ObjectRef<SceneObject> WindPrefab;                   // shown while walking
+    std::vector<ObjectRef<SceneObject>> GarbageObjects;  // removed at the level reset
+    std::vector<ObjectRef<SceneObject>> PathPoints;      // waypoints still to reach, next first
+    glm::vec3 velocity{1.0f};                            // the smoothing step's state
+    float TargetDistance = 2.0f;     // a waypoint nearer than this is reached, world units
+    float CameraRotateSpeed = 0.5f;  // degrees per second towards the look-at point
+
+    void Fields(FieldVisitor& v) override;
+    void Operations(OperationList& ops) override;
+
+    // Starts the walk from the current stage to the next one; nothing while one is under way.
+    void MovePath();
+    void LateFrameTick() override;
+
+protected:
+    void OnCreated() override;
+    void OnFirstRun() override;
+};

@@ -1,0 +1,32 @@
+#include "gameplay/EnemyZoneCollider.h"
+
+#include <algorithm>
+
+#include "gameplay/AICharacter.h"
+#include "gameplay/GameManager.h"
+#include "platform/physics/Collider.h"
+#include "platform/resources/ComponentRegistry.h"
+#include "platform/resources/Fields.h"
+#include "weapons/Bullet.h"
+
+STAGESTRIKE_REGISTER_COMPONENT(EnemyZoneCollider)
+
+void EnemyZoneCollider::Fields(FieldVisitor& v) {
+    Field(v, "bullet", bullet);
+    Field(v, "InZoneEnemies", InZoneEnemies);
+}
+
+void EnemyZoneCollider::OnTriggerEnter(Collider& other) {
+    AICharacter* enemy = other.Object().Root()->GetComponent<AICharacter>();
+    const GameManager* game = GameManager::Instance.Get();
+    if (enemy == nullptr || enemy->Used || game == nullptr ||
+        enemy->WhichStageIndexChar != game->ShootableStageIndex) {
+        return;
+    }
+    const bool listed =
+        std::any_of(InZoneEnemies.begin(), InZoneEnemies.end(),
+                    [enemy](const ObjectRef<AICharacter>& entry) { return entry.Get() == enemy; });
+    if (!listed) {
+        InZoneEnemies.push_back(enemy);
+    }
+}

@@ -1,0 +1,23 @@
+#include "gameplay/PropTrigger.h"
+
+#include "gameplay/AICharacter.h"
+#include "platform/physics/Collider.h"
+#include "platform/resources/ComponentRegistry.h"
+#include "platform/resources/Fields.h"
+#include "weapons/ExplosionController.h"
+
+STAGESTRIKE_REGISTER_COMPONENT(PropTrigger)
+
+void PropTrigger::Fields(FieldVisitor& v) {
+    Field(v, "explosionController", explosionController);
+}
+
+void PropTrigger::OnTriggerEnter(Collider& other) {
+    if (!Enabled() || other.Object().Root()->GetComponent<AICharacter>() == nullptr) {
+        return;
+    }
+    if (ExplosionController* prop = explosionController.Get()) {
+        prop->FracturedFunc();
+    }
+    SetEnabled(false);
+}

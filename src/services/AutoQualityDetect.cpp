@@ -1,0 +1,71 @@
+#include "services/AutoQualityDetect.h"
+
+#include "core/AppValueController.h"
+#include "core/ManagerInstance.h"
+#include "platform/device/DeviceInfo.h"
+#include "platform/render/Display.h"
+#include "platform/render/Quality.h"
+#include "platform/resources/ComponentRegistry.h"
+#include "platform/scene/GameTime.h"
+#include "platform/storage/StoredSettings.h"
+
+STAGESTRIKE_REGISTER_COMPONENT(AutoQualityDetect)
+
+ObjectRef<AutoQualityDetect> AutoQualityDetect::Instance;
+
+void AutoQualityDetect::Fields(FieldVisitor& v) {
+    Field(v, "veryLowDeviceActive", veryLowDeviceActive);
+    Field(v, "veryLowDeviceWidthMinLimit", veryLowDeviceWidthMinLimit);
+    Field(v, "veryLowDeviceRAMMinLimit", veryLowDeviceRAMMinLimit);
+}
+
+void AutoQualityDetect::Operations(OperationList& ops) {
+    ops.Add("QualityChange", [this] { QualityChange(); });
+}
+
+void AutoQualityDetect::OnCreated() {
+    ClaimManagerInstance(Instance, *this);
+}
+
+void AutoQualityDetect::QualityChange() {
+    QualityChange({Display::Width(), DeviceInfo::SystemMemoryMB()});
+}
+
+void AutoQualityDetect::QualityChange(const DeviceFacts& device) {
+    AppValueController* values = AppValueController::Instance.Get();
+    const std::string qualityKey = values != nullptr ? values->QualityIndexText : "QualityIndex";
+    Quality::SetLevel(StoredSettings::Current().GetInt(qualityKey));
+
+    // The shape of the display as stored on the first run. Without a stored size (the key was
+    // removed) the display's present shape stands in, rather than dividing by zero.
+    float storedWidth = values != nullptr ? static_cast<float>(values->ScreenWidth) : 0.0f;
+    float storedHeight = values != nullptr ? static_cast<float>(values->ScreenHeight) : 0.0f;
+    if (storedWidth <= 0.0f || storedHeight <= 0.0f) {
+        storedWidth = static_cast<float>(Display::Width());
+        storedHeight = static_cast<float>(Display::Height());
+    }
+    const float ratio = storedHeight / storedWidth;
+    auto apply = [ratio](int width) {
+        Display::SetRenderResolution(width, static_cast<int>(ratio * static_cast<float>(width)),
+                                     true);
+    };
+
+    int width = 1280;
+    if (Quality::LevelIndex() != 0 && device.displayWidth > 1920 && device.systemMemoryMB > 3000) {
+        width = 1920;
+    }
+    apply(width);
+
+    if (device.displayWidth <= veryLowDeviceWidthMinLimit &&
+        device.systemMemoryMB <= veryLowDeviceRAMMinLimit) {
+        veryLowDeviceActive = true;
+        if (device.displayWidth < 1000) {
+            apply(960);
+        } else if (device.displayWidth <= 1920) {
+            apply(1280);
+        }
+    }
+    // There is no development environment for the game to run inside, so the target is the
+    // one of a device.
+    Time::SetTargetFrameRate(60);
+}

@@ -1,0 +1,36 @@
+#pragma once
+
+#include <cstdint>
+
+#include "platform/resources/Fields.h"
+#include "platform/scene/Component.h"
+
+// Fits the rendering quality level and the render resolution to the device when asked to
+// (QualityChange, for interface controls and scene data); until then the platform's defaults
+// stand.
+class AutoQualityDetect : public Component {
+public:
+    STAGESTRIKE_COMPONENT(AutoQualityDetect)
+
+    // What the choice depends on, read from the device by QualityChange().
+    struct DeviceFacts {
+        int displayWidth = 0;    // pixels
+        int systemMemoryMB = 0;  // megabytes
+    };
+
+    static ObjectRef<AutoQualityDetect> Instance;
+
+    bool veryLowDeviceActive = false;
+    int32_t veryLowDeviceWidthMinLimit = 1920;  // pixels; at or below may count as very weak
+    int32_t veryLowDeviceRAMMinLimit = 4500;    // megabytes; at or below may count as very weak
+
+    void Fields(FieldVisitor& v) override;
+    void Operations(OperationList& ops) override;
+
+    void QualityChange();
+    // The same with the device's facts given.
+    void QualityChange(const DeviceFacts& device);
+
+protected:
+    void OnCreated() override;
+};

@@ -1,0 +1,150 @@
+#include "ui/UILevelSuccess.h"
+
+#include <cstdint>
+#include <string>
+
+#include "core/AppValueController.h"
+#include "gameplay/GameManager.h"
+#include "platform/resources/ComponentRegistry.h"
+#include "platform/resources/Fields.h"
+#include "platform/scene/World.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Text.h"
+#include "services/LanguageManager.h"
+#include "services/VibrationsController.h"
+#include "ui/RewardedOffer.h"
+#include "ui/ScreenControls.h"
+#include "ui/UICoinAnimation.h"
+#include "ui/UIManager.h"
+
+STAGESTRIKE_REGISTER_COMPONENT(UILevelSuccess)
+
+namespace {
+
+// The chest follows a won level while the player holds this many keys.
+constexpr int32_t kChestKeys = 3;
+
+}  // namespace
+
+UILevelSuccess::UILevelSuccess() : offer(std::make_unique<RewardedOffer>()) {}
+UILevelSuccess::~UILevelSuccess() = default;
+
+void UILevelSuccess::Fields(FieldVisitor& v) {
+    Field(v, "LevelCompletedText", LevelCompletedText);
+    Field(v, "ClaimRewardsText", ClaimRewardsText);
+    Field(v, "NoThanksText", NoThanksText);
+    Field(v, "ChestKeyCountText", ChestKeyCountText);
+    Field(v, "CoinCountText", CoinCountText);
+    Field(v, "CollectCoinText", CollectCoinText);
+    Field(v, "RewardedCoinText", RewardedCoinText);
+    Field(v, "Get2XButton", Get2XButton);
+    Field(v, "RewardCoinAnimation", RewardCoinAnimation);
+}
+
+void UILevelSuccess::Operations(OperationList& ops) {
+    ops.Add("UIUpdate", [this] { UIUpdate(); });
+    ops.Add("SetLanguage", [this] { SetLanguage(); });
+    ops.Add("SetRewardButton", [this] { SetRewardButton(); });
+    ops.Add("SetNoThanksButton", [this] { SetNoThanksButton(); });
+    ops.AddInt("UIChange", [this](int index) { UIChange(index); });
+    ops.AddString("ShowAdReward", [this](const std::string& name) { ShowAdReward(name); });
+}
+
+void UILevelSuccess::OnEnabled() {
+    UIUpdate();
+}
+
+void UILevelSuccess::UIUpdate() {
+    AppValueController* values = AppValueController::Instance.Get();
+    GameManager* game = GameManager::Instance.Get();
+    if (values != nullptr) {
+        ScreenControls::SetLabel(ChestKeyCountText,
+                                 "+" + std::to_string(values->CurrentLevelKeyCount));
+        const int32_t felled = game != nullptr ? game->CurrentHitEnemyCount : 0;
+        // A 32-bit product, as the balance itself is 32-bit; wraps rather than overflowing.
+        const auto product = static_cast<int32_t>(
+            static_cast<uint32_t>(values->CurrentLevelWinCoin) * static_cast<uint32_t>(felled));
+        const std::string coins = "+" + std::to_string(product);
+        ScreenControls::SetLabel(CoinCountText, coins);
+        ScreenControls::SetLabel(RewardedCoinText, coins);
+        ScreenControls::SetLabel(CollectCoinText, "+" + std::to_string(values->CollectCount));
+    }
+    SetLanguage();
+}
+
+void UILevelSuccess::SetLanguage() {
+    if (LanguageManager* language = LanguageManager::Instance.Get(); language != nullptr) {
+        ScreenControls::SetLabel(LevelCompletedText, language->LevelCompletedText);
+        ScreenControls::SetLabel(NoThanksText, language->NoThanksText);
+    }
+}
+
+void UILevelSuccess::OnFirstRun() {
+    if (UIManager* screens = UIManager::Instance.Get(); screens != nullptr) {
+        screens->UIPopupDestroyPrefabTransform();
+    }
+    if (VibrationsController* vibrations = VibrationsController::Instance.Get();
+        vibrations != nullptr) {
+        vibrations->SetVibration_Success();
+    }
+    if (AppValueController* values = AppValueController::Instance.Get(); values != nullptr) {
+        values->GameMoneyEconomy(values->CurrentLevelWinCoin);
+    }
+}
+
+void UILevelSuccess::OnDestroyed() {
+    offer->Release();
+}
+
+void UILevelSuccess::SetRewardButton() {
+    if (rebuildStarted) {
+        return;  // the screen is on its way out; a second press pays nothing more
+    }
+    if (AppValueController* values = AppValueController::Instance.Get(); values != nullptr) {
+        values->GameMoneyEconomy(values->CurrentLevelWinCoin);
+    }
+    StartRoutine(LoadAgain());
+}
+
+void UILevelSuccess::SetNoThanksButton() {
+    StartRoutine(LoadAgain());
+}
+
+void UILevelSuccess::UIChange(int index) {
+    ScreenControls::RequestScreen(index);
+}
+
+void UILevelSuccess::ShowAdReward(const std::string& rewardName) {
+    if (rebuildStarted || offer->Pending()) {
+        return;
+    }
+    ObjectRef<UILevelSuccess> self = this;
+    offer->Request(GetWorld(), rewardName, [self](bool finished) {
+        if (finished && self && !self->rebuildStarted) {
+            self->StartRoutine(self->CountRewardThenLeave());
+        }
+    });
+}
+
+TimedRoutine UILevelSuccess::CountRewardThenLeave() {
+    ObjectRef<UICoinAnimation> animation = RewardCoinAnimation;
+    if (animation) {
+        animation->SetRewardButton();
+        while (animation && animation->IsRunning()) {
+            co_await Wait::NextFrame();
+        }
+    }
+    StartRoutine(LoadAgain());
+}
+
+TimedRoutine UILevelSuccess::LoadAgain() {
+    if (rebuildStarted) {
+        co_return;
+    }
+    rebuildStarted = true;
+    co_await ScreenControls::RebuildLevel();
+    AppValueController* values = AppValueController::Instance.Get();
+    const bool chest = values != nullptr && values->CurrentLevelKeyCount >= kChestKeys;
+    ScreenControls::RequestScreen(static_cast<int>(chest ? UIManager::UIPrefabNames::UIChestReward
+                                                         : UIManager::UIPrefabNames::MainMenu));
+}

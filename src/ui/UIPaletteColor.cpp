@@ -1,0 +1,20 @@
+#include "ui/UIPaletteColor.h"
+
+#include "platform/resources/ComponentRegistry.h"
+#include "platform/resources/Fields.h"
+#include "platform/scene/SceneObject.h"
+#include "platform/ui/Image.h"
+
+STAGESTRIKE_REGISTER_COMPONENT(UIPaletteColor)
+
+void UIPaletteColor::Fields(FieldVisitor& v) {
+    Field(v, "Palette", Palette);
+}
+
+void UIPaletteColor::OnEnabled() {
+    UIManager* screens = UIManager::Instance.Get();
+    Image* image = Object().GetComponent<Image>();
+    if (screens != nullptr && image != nullptr) {
+        screens->SetColorPalette(Palette, {image});
+    }
+}

@@ -1,0 +1,134 @@
+#include "ui/UIPopupSettings.h"
+
+#include <string>
+
+#include "core/AppValueController.h"
+#include "platform/device/WebOpener.h"
+#include "platform/resources/ComponentRegistry.h"
+#include "platform/resources/Fields.h"
+#include "platform/scene/World.h"
+#include "platform/storage/StoredSettings.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Image.h"
+#include "services/VibrationsController.h"
+#include "ui/ScreenControls.h"
+#include "ui/UIGameplay.h"
+#include "ui/UIMainMenu.h"
+#include "ui/UIManager.h"
+
+STAGESTRIKE_REGISTER_COMPONENT(UIPopupSettings)
+
+namespace {
+
+std::string SoundKey() {
+    AppValueController* values = AppValueController::Instance.Get();
+    return values != nullptr ? values->SoundIndexText : "SoundIndex";
+}
+
+std::string MusicKey() {
+    AppValueController* values = AppValueController::Instance.Get();
+    return values != nullptr ? values->MusicIndexText : "MusicIndex";
+}
+
+bool SoundOn() {
+    return StoredSettings::Current().GetString(SoundKey()).find('1') != std::string::npos;
+}
+
+void Paint(const ObjectRef<Image>& image, const glm::vec4& color) {
+    if (Image* target = image.Get(); target != nullptr) {
+        target->SetColor(color);
+    }
+}
+
+void OpenLink(std::string AppValueController::*link) {
+    if (AppValueController* values = AppValueController::Instance.Get(); values != nullptr) {
+        WebOpener::Open(values->*link);
+    }
+}
+
+}  // namespace
+
+void UIPopupSettings::Fields(FieldVisitor& v) {
+    Field(v, "SoundButtonImage", SoundButtonImage);
+    Field(v, "VibrateButtonImage", VibrateButtonImage);
+    Field(v, "ActiveColor", ActiveColor);
+    Field(v, "DeActiveColor", DeActiveColor);
+}
+
+void UIPopupSettings::Operations(OperationList& ops) {
+    ops.Add("UIUpdate", [this] { UIUpdate(); });
+    ops.Add("CheckSprites", [this] { CheckSprites(); });
+    ops.Add("SetSoundButton", [this] { SetSoundButton(); });
+    ops.Add("SetVibrateButton", [this] { SetVibrateButton(); });
+    ops.Add("SetOkayButton", [this] { SetOkayButton(); });
+    ops.Add("PrivacyButton", [this] { PrivacyButton(); });
+    ops.Add("UserAgreementButton", [this] { UserAgreementButton(); });
+    ops.Add("LicenseAgreementButton", [this] { LicenseAgreementButton(); });
+}
+
+void UIPopupSettings::OnEnabled() {
+    CheckSprites();
+}
+
+void UIPopupSettings::UIUpdate() {
+    CheckSprites();
+}
+
+void UIPopupSettings::CheckSprites() {
+    if (VibrationsController* vibrations = VibrationsController::Instance.Get();
+        vibrations != nullptr) {
+        vibrations->GetVibrateSettings();
+        Paint(VibrateButtonImage,
+              vibrations->CurrentVibrateStates != VibrationsController::VibrateStates::Active
+                  ? DeActiveColor
+                  : ActiveColor);
+    }
+    Paint(SoundButtonImage, SoundOn() ? ActiveColor : DeActiveColor);
+}
+
+void UIPopupSettings::SetSoundButton() {
+    const bool on = !SoundOn();
+    Paint(SoundButtonImage, on ? ActiveColor : DeActiveColor);
+    StoredSettings::Current().SetString(SoundKey(), on ? "1" : "0");
+    StoredSettings::Current().SetString(MusicKey(), on ? "1" : "0");
+}
+
+void UIPopupSettings::SetVibrateButton() {
+    VibrationsController* vibrations = VibrationsController::Instance.Get();
+    if (vibrations == nullptr) {
+        return;
+    }
+    using States = VibrationsController::VibrateStates;
+    const bool on = vibrations->CurrentVibrateStates != States::Active;
+    Paint(VibrateButtonImage, on ? ActiveColor : DeActiveColor);
+    vibrations->SetVibrateSettings(on ? States::Active : States::Deactive);
+}
+
+void UIPopupSettings::SetOkayButton() {
+    if (UIManager* screens = UIManager::Instance.Get(); screens != nullptr) {
+        screens->UIPopupDestroyPrefabTransform();
+    }
+    for (UIMainMenu* menu : GetWorld().FindComponents<UIMainMenu>()) {
+        if (!menu->IsBeingDestroyed() && menu->BlockImage) {
+            menu->BlockImage->Object().SetActive(false);
+        }
+    }
+    for (UIGameplay* hud : GetWorld().FindComponents<UIGameplay>()) {
+        if (!hud->IsBeingDestroyed() && hud->SettingButton) {
+            hud->SettingButton->SetInteractable(true);
+        }
+    }
+    ScreenControls::SetPlayerControl(true);
+}
+
+void UIPopupSettings::PrivacyButton() {
+    OpenLink(&AppValueController::PrivacyLink);
+}
+
+void UIPopupSettings::UserAgreementButton() {
+    OpenLink(&AppValueController::UserAgreementLink);
+}
+
+void UIPopupSettings::LicenseAgreementButton() {
+    OpenLink(&AppValueController::LicenseAgreementLink);
+}

@@ -1,0 +1,36 @@
+#pragma once
+
+#include <glm/vec4.hpp>
+
+#include "platform/scene/Component.h"
+
+class Image;
+
+// The settings popup, opened over the main menu or the HUD: sound (effects and music together)
+// and vibration switches, each shown by its button's colour, the three documents, and okay,
+// which closes the popup and gives the player control again. The switches live in the stored
+// settings; the popup keeps nothing of its own.
+class UIPopupSettings : public Component {
+public:
+    STAGESTRIKE_COMPONENT(UIPopupSettings)
+
+    ObjectRef<Image> SoundButtonImage;
+    ObjectRef<Image> VibrateButtonImage;
+    glm::vec4 ActiveColor{0.30f, 0.80f, 0.35f, 1.0f};    // a switch that is on
+    glm::vec4 DeActiveColor{0.55f, 0.57f, 0.62f, 1.0f};  // a switch that is off
+
+    void Fields(FieldVisitor& v) override;
+    void Operations(OperationList& ops) override;
+
+    void UIUpdate();
+    void CheckSprites();
+    void SetSoundButton();
+    void SetVibrateButton();
+    void SetOkayButton();
+    void PrivacyButton();
+    void UserAgreementButton();
+    void LicenseAgreementButton();
+
+protected:
+    void OnEnabled() override;
+};

@@ -1,0 +1,104 @@
+#include <cstdio>
+#include <cstdlib>
+#include "weapons/Bullet.h"
+
+#include "gameplay/AICharacter.h"
+#include "gameplay/EnemyZoneCollider.h"
+#include "gameplay/GameManager.h"
+#include "platform/physics/Collider.h"
+#include "platform/physics/RigidBody.h"
+#include "platform/resources/ComponentRegistry.h"
+#include "platform/scene/World.h"
+#include "services/VibrationsController.h"
+#include "weapons/Explation.h"
+
+STAGESTRIKE_REGISTER_COMPONENT(Bullet)
+
+void Bullet::Fields(FieldVisitor& v) {
+    Field(v, "bulletType", bulletType);
+    Field(v, "ForceValue", ForceValue);
+    Field(v, "enemyZoneCollider", enemyZoneCollider);
+    Field(v, "rb", rb);
+    Field(v, "OneTime", OneTime);
+}
+
+void Bullet::OnFirstRun() {
+    rb = Object().GetComponent<RigidBody>();
+    StartRoutine(ExpireUnlessStuck());
+}
+
+TimedRoutine Bullet::ExpireUnlessStuck() {
+    co_await Wait::Seconds(kFlightLifetime);
+    if (!stuck) {
+        GetWorld().Destroy(&Object());
+    }
+}
+
+void Bullet::Stick(SceneObject& hitObject) {
+    stuck = true;
+    if (RigidBody* body = rb.Get()) {
+        body->SetKinematic(true);
+    }
+    if (Collider* own = Object().GetComponent<Collider>()) {
+        own->SetEnabled(false);
+    }
+    Object().SetParent(&hitObject, true);
+    GetWorld().Destroy(&Object(), kStuckLifetime);
+}
+
+void Bullet::OnContact(const Contact& contact) {
+    // A projectile acts on its first contact only: once stuck it has no collider of its own,
+    // and further touches reported in the same physics step are the same impact.
+    if (OneTime || stuck) {
+        return;
+    }
+    SceneObject* hitObject = contact.otherBody != nullptr       ? &contact.otherBody->Object()
+                             : contact.otherCollider != nullptr ? &contact.otherCollider->Object()
+                                                                : contact.otherObject;
+    if (hitObject == nullptr) {
+        return;
+    }
+    const glm::vec3 forward = Object().Forward();
+    if (std::getenv("BOTDEBUG")) std::printf("CONTACT %s(layer %d) hit %s(layer %d) body=%p coll=%p\n", Object().Name().c_str(), Object().Layer(), hitObject->Name().c_str(), hitObject->Layer(), (void*)contact.otherBody, (void*)contact.otherCollider);
+    Stick(*hitObject);
+
+    AICharacter* enemy = hitObject->Root()->GetComponent<AICharacter>();
+    if (enemy != nullptr) {
+        const GameManager* game = GameManager::Instance.Get();
+        if (enemy->Used || game == nullptr ||
+            enemy->WhichStageIndexChar != game->ShootableStageIndex) {
+            return;
+        }
+        OneTime = true;
+        enemy->Used = true;
+        enemy->OpenRagDoll();
+        if (VibrationsController* vibrations = VibrationsController::Instance.Get()) {
+            vibrations->SetVibration_Heavy();
+        }
+        EnemyZoneCollider* zone = enemyZoneCollider.Get();
+        if (bulletType == BulletType::Shotgun && zone != nullptr) {
+            // Copied: felling an enemy runs the stage check, which must not see the list change
+            // under it.
+            const std::vector<ObjectRef<AICharacter>> inZone = zone->InZoneEnemies;
+            for (const ObjectRef<AICharacter>& entry : inZone) {
+                AICharacter* zoneEnemy = entry.Get();
+                if (zoneEnemy == nullptr) {
+                    continue;
+                }
+                if (!zoneEnemy->Used) {
+                    zoneEnemy->Used = true;
+                    zoneEnemy->OpenRagDoll();
+                }
+                for (const ObjectRef<RigidBody>& part : zoneEnemy->rigidbodies) {
+                    if (RigidBody* body = part.Get()) {
+                        body->AddForce(forward * ForceValue, ForceMode::Impulse);
+                    }
+                }
+            }
+        }
+        return;
+    }
+    if (Explation* prop = hitObject->GetComponent<Explation>()) {
+        prop->Explasion();
+    }
+}

@@ -1,0 +1,41 @@
+#include "weapons/ExplosionController.h"
+
+#include "platform/physics/RigidBody.h"
+#include "platform/resources/ComponentRegistry.h"
+#include "platform/resources/Fields.h"
+
+STAGESTRIKE_REGISTER_COMPONENT(ExplosionController)
+
+void ExplosionController::Fields(FieldVisitor& v) {
+    Field(v, "SingleMeshObject", SingleMeshObject);
+    Field(v, "FracturedObject", FracturedObject);
+    Field(v, "ExplosionForce", ExplosionForce);
+    Field(v, "ExplosionRadius", ExplosionRadius);
+}
+
+void ExplosionController::Operations(OperationList& ops) {
+    ops.Add("FracturedFunc", [this] { FracturedFunc(); });
+}
+
+void ExplosionController::SwapToFragments() {
+    if (SceneObject* whole = SingleMeshObject.Get()) {
+        whole->SetActive(false);
+    }
+    if (SceneObject* fragments = FracturedObject.Get()) {
+        fragments->SetActive(true);
+    }
+}
+
+void ExplosionController::FracturedFunc() {
+    SwapToFragments();
+    SceneObject* fragments = FracturedObject.Get();
+    if (fragments == nullptr) {
+        return;
+    }
+    for (SceneObject* piece : fragments->Children()) {
+        if (RigidBody* body = piece->GetComponent<RigidBody>()) {
+            body->AddExplosionForce(ExplosionForce, piece->Position(), ExplosionRadius, 0.0f,
+                                    ForceMode::Force);
+        }
+    }
+}

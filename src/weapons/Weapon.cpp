@@ -1,0 +1,187 @@
+#include "weapons/Weapon.h"
+
+#include "gameplay/Character.h"
+#include "platform/animation/AnimationController.h"
+#include "platform/input/Pointer.h"
+#include "platform/physics/RigidBody.h"
+#include "platform/render/Camera.h"
+#include "platform/resources/ComponentRegistry.h"
+#include "platform/resources/JsonFields.h"
+#include "platform/scene/Log.h"
+#include "platform/scene/World.h"
+#include "services/VibrationsController.h"
+#include "ui/UIGameplay.h"
+
+void Weapon::Fields(FieldVisitor& v) {
+    Field(v, "ResourcesName", ResourcesName);
+    Field(v, "weaponType", weaponType);
+    Field(v, "FireRayPoint", FireRayPoint);
+    Field(v, "ActualFireRayPoint", ActualFireRayPoint);
+    Field(v, "IsCombo", IsCombo);
+    Field(v, "Bullet", Bullet);
+    Field(v, "FireAnimationSpeed", FireAnimationSpeed);
+    Field(v, "BulletForce", BulletForce);
+    Field(v, "MagazineCapacity", MagazineCapacity);
+    Field(v, "BulletCount", BulletCount);
+    Field(v, "AimHitIgnoreLayerMask", AimHitIgnoreLayerMask);
+    Field(v, "animator", animator);
+    Field(v, "ShootAnimationName", ShootAnimationName);
+    Field(v, "ReloadAnimationName", ReloadAnimationName);
+    Field(v, "IdleAnimationName", IdleAnimationName);
+    Field(v, "Reloading", Reloading);
+    Field(v, "Active", Active);
+    Field(v, "MainCamera", MainCamera);
+    Field(v, "StartPos", StartPos);
+    Field(v, "uIGameplay", uIGameplay);
+}
+
+void Weapon::Operations(OperationList& ops) {
+    ops.Add("GunSetUp", [this] { GunSetUp(); });
+    ops.Add("Shoot", [this] { Shoot(); });
+    ops.Add("ShootToster", [this] { ShootToster(); });
+    ops.Add("CheckShooterAnimator", [this] { CheckShooterAnimator(); });
+    ops.Add("Reload", [this] { Reload(); });
+    ops.Add("SetAnimatorTriggerReload", [this] { SetAnimatorTriggerReload(); });
+    ops.Add("SetAnimatorTriggerShoot", [this] { SetAnimatorTriggerShoot(); });
+}
+
+void Weapon::GunSetUp() {
+    BulletCount = MagazineCapacity;
+    MainCamera = Camera::Main();
+}
+
+bool Weapon::CanFire() const {
+    const Character* character = Character::Instance.Get();
+    AnimationController* controller = animator.Get();
+    return Pointer::Held() && BulletCount >= 1 && !Reloading && controller != nullptr &&
+           controller->IsInState(IdleAnimationName) && Active &&
+           (character == nullptr || !character->IsMoveable);
+}
+
+void Weapon::ReleaseShot() {
+    Template* projectile = Bullet.Get();
+    for (const ObjectRef<SceneObject>& muzzleRef : FireRayPoint) {
+        SceneObject* muzzle = muzzleRef.Get();
+        if (muzzle == nullptr || projectile == nullptr) {
+            continue;
+        }
+        SceneObject* shot = projectile->Instantiate(GetWorld(), muzzle->Position(),
+                                                    Euler::ToQuat(muzzle->EulerAngles()));
+        if (shot == nullptr) {
+            continue;
+        }
+        if (RigidBody* body = shot->GetComponent<RigidBody>()) {
+            body->AddForce(shot->Forward() * BulletForce, ForceMode::Impulse);
+        }
+    }
+    ++shotsFired;
+    BulletCount -= 1;
+    if (IsCombo) {
+        BulletCount = MagazineCapacity;
+    }
+    if (uIGameplay) {
+        uIGameplay->ShowUpdateAmmoInfoText();
+    }
+    if (VibrationsController* vibrations = VibrationsController::Instance.Get()) {
+        vibrations->SetVibration_Light();
+    }
+}
+
+void Weapon::ReloadWhenEmpty() {
+    if (BulletCount <= 0 && !Reloading) {
+        Reload();
+    }
+}
+
+void Weapon::Shoot() {
+    if (CanFire()) {
+        ReleaseShot();
+        if (AnimationController* controller = animator.Get()) {
+            controller->SetFloat("Speed", FireAnimationSpeed);
+            controller->SetBool(ShootAnimationName, true);
+        }
+    }
+    ReloadWhenEmpty();
+}
+
+void Weapon::ShootToster() {
+    ReleaseShot();
+    if (AnimationController* controller = animator.Get()) {
+        controller->SetFloat("Speed", FireAnimationSpeed);
+    }
+    ReloadWhenEmpty();
+}
+
+void Weapon::CheckShooterAnimator() {
+    if (!CanFire()) {
+        return;
+    }
+    if (AnimationController* controller = animator.Get()) {
+        controller->SetFloat("Speed", FireAnimationSpeed);
+        controller->SetBool(ShootAnimationName, true);
+    }
+}
+
+void Weapon::SetCrosshairAim() {
+    SceneObject* origin = ActualFireRayPoint.Get();
+    if (origin == nullptr) {
+        return;
+    }
+    FireDirection = Ray{origin->Position(), origin->Forward()};
+    if (!Physics::Raycast(FireDirection, Hit, AimHitIgnoreLayerMask)) {
+        return;
+    }
+    Camera* camera = MainCamera.Get();
+    UIGameplay* hud = uIGameplay.Get();
+    if (camera == nullptr || hud == nullptr) {
+        return;
+    }
+    // The crosshair goes to the hit's screen point, at depth 0.
+    const glm::vec3 screen = camera->WorldToScreenPoint(Hit.point);
+    hud->PlaceCroshair(glm::vec2(screen.x, screen.y));
+}
+
+void Weapon::Reload() {
+    Reloading = true;
+    if (AnimationController* controller = animator.Get()) {
+        controller->SetBool(ReloadAnimationName, true);
+    }
+}
+
+void Weapon::SetAnimatorTriggerReload() {
+    BulletCount = MagazineCapacity;
+    if (uIGameplay) {
+        uIGameplay->ShowUpdateAmmoInfoText();
+    }
+    if (AnimationController* controller = animator.Get()) {
+        controller->SetBool(ReloadAnimationName, false);
+    }
+    Reloading = false;
+}
+
+void Weapon::SetAnimatorTriggerShoot() {
+    if (AnimationController* controller = animator.Get()) {
+        controller->SetBool(ShootAnimationName, false);
+    }
+}
+
+std::unique_ptr<Weapon> Weapon::Describe(const Template& weaponTemplate) {
+    for (const TemplateNode::ComponentSpec& spec : weaponTemplate.Root().components) {
+        std::unique_ptr<Component> component = ComponentRegistry::Create(spec.type);
+        auto* weapon = dynamic_cast<Weapon*>(component.get());
+        if (weapon == nullptr) {
+            continue;
+        }
+        // Object references lead into the template's tree, which a catalogue entry does not
+        // have; only the plain values are read.
+        JsonFieldReader reader(spec.fields,
+                               [](const std::string&, const std::string&, ReferenceAccess&) {});
+        weapon->Fields(reader);
+        component.release();
+        return std::unique_ptr<Weapon>(weapon);
+    }
+    Log::Error(weaponTemplate.Path() +
+               ": the template's root has no weapon component (Drill, "
+               "Toster, SiliconeGun, Puncher, Pompa or CameraWeapon)");
+    return nullptr;
+}

@@ -1,0 +1,75 @@
+#include <gtest/gtest.h>
+
+#include "core/AppValueController.h"
+#include "core/ManagerFixture.h"
+#include "platform/render/Display.h"
+#include "platform/render/Quality.h"
+#include "services/AutoQualityDetect.h"
+
+namespace {
+
+class AutoQualityDetectTest : public ManagerFixture {
+protected:
+    ~AutoQualityDetectTest() override {
+        Quality::SetLevel(previousLevel);
+        Display::SetRenderResolution(Display::Width(), Display::Height(), false);
+    }
+    int previousLevel = Quality::LevelIndex();
+    AppValueController& values = Add<AppValueController>("AppValueController");
+    AutoQualityDetect& quality = Add<AutoQualityDetect>("AutoQualityDetect");
+};
+
+}  // namespace
+
+TEST_F(AutoQualityDetectTest, TheResolutionFollowsQualityDisplayWidthAndMemory) {
+    struct Case {
+        const char* name;
+        int qualityIndex;
+        int storedWidth, storedHeight;  // the display as stored on the first run
+        int displayWidth, memoryMB;
+        int width, height;
+        bool veryLow;
+    };
+    const Case cases[] = {
+        {"lowest quality on a big device", 0, 1080, 2340, 2400, 6000, 1280, 2773, false},
+        {"big device", 1, 1080, 1920, 2400, 6000, 1920, 3413, false},
+        {"memory exactly 3000", 1, 1080, 2340, 2400, 3000, 1280, 2773, false},
+        {"display exactly 1920", 1, 1080, 1920, 1920, 8000, 1280, 2275, false},
+        {"weak device of 1080", 1, 1080, 2340, 1080, 4000, 1280, 2773, true},
+        {"weak small device", 1, 1080, 2340, 900, 2000, 960, 2080, true},
+        {"weak limits exactly", 2, 1080, 1920, 1920, 4500, 1280, 2275, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        store->SetInt("QualityIndex", c.qualityIndex);
+        values.ScreenWidth = c.storedWidth;
+        values.ScreenHeight = c.storedHeight;
+        quality.veryLowDeviceActive = false;
+        quality.QualityChange({c.displayWidth, c.memoryMB});
+        EXPECT_EQ(Quality::LevelIndex(), c.qualityIndex);
+        EXPECT_EQ(Display::RenderResolution().x, c.width);
+        EXPECT_EQ(Display::RenderResolution().y, c.height);
+        EXPECT_TRUE(Display::WantsFullscreen());
+        EXPECT_EQ(quality.veryLowDeviceActive, c.veryLow);
+        EXPECT_EQ(world->Time().targetFrameRate, 60);
+    }
+}
+
+TEST_F(AutoQualityDetectTest, WithoutAStoredSizeTheDisplaysOwnShapeIsUsed) {
+    values.ScreenWidth = 0;
+    values.ScreenHeight = 0;
+    store->SetInt("QualityIndex", 1);
+    quality.QualityChange({2400, 6000});
+    const float ratio =
+        static_cast<float>(Display::Height()) / static_cast<float>(Display::Width());
+    EXPECT_EQ(Display::RenderResolution().x, 1920);
+    EXPECT_EQ(Display::RenderResolution().y, static_cast<int>(ratio * 1920.0f));
+}
+
+TEST_F(AutoQualityDetectTest, AnAbsentQualityKeyMeansTheLowestLevel) {
+    values.ScreenWidth = 1080;
+    values.ScreenHeight = 1920;
+    quality.QualityChange({2400, 6000});
+    EXPECT_EQ(Quality::LevelIndex(), 0);
+    EXPECT_EQ(Display::RenderResolution().x, 1280);
+}

@@ -1,0 +1,183 @@
+#include <gtest/gtest.h>
+
+#include "core/ManagerFixture.h"
+#include "platform/audio/AudioClip.h"
+#include "platform/audio/AudioSource.h"
+#include "platform/scene/Log.h"
+#include "services/SoundManager.h"
+
+namespace {
+
+class SoundManagerTest : public ManagerFixture {
+protected:
+    SoundManagerTest() {
+        assets.WriteWav("Sound/UI/Short", 0.2f);
+        assets.WriteWav("Sound/UI/Long", 0.5f);
+        assets.WriteWav("Sound/TrackA", 1.0f);
+        assets.WriteWav("Sound/TrackB", 2.0f);
+        assets.WriteWav("Sound/TrackC", 3.0f);
+        assets.Write("SoundCopy", ".json",
+                     R"({"name": "SoundCopy", "components": [{"type": "AudioSource"}]})");
+        store->SetString("SoundIndex", "1");
+        store->SetString("MusicIndex", "1");
+        SceneObject& object = Create("SoundManager");
+        sound = &object.AddComponent<SoundManager>();
+        music = &Create("Music", &object).AddComponent<AudioSource>();
+        sound->MusicSource = music;
+        sound->SoundPrefab.path = "SoundCopy";
+    }
+
+    int Copies() const {
+        int count = 0;
+        for (SceneObject* root : world->Roots()) {
+            count += root->Name() == "SoundCopy" && !root->IsBeingDestroyed() ? 1 : 0;
+        }
+        return count;
+    }
+    void Playlist(std::initializer_list<const char*> clips) {
+        for (const char* clip : clips) {
+            sound->musicLists.push_back({clip, 0.5f});
+        }
+    }
+    std::string MusicClip() const {
+        return music->Clip() != nullptr ? music->Clip()->Name() : std::string();
+    }
+
+    AssetFolder assets;
+    SoundManager* sound = nullptr;
+    AudioSource* music = nullptr;
+};
+
+using Row = SoundManager::SoundList;
+
+}  // namespace
+
+TEST_F(SoundManagerTest, WithSoundsOffNothingPlaysButUnusedAssetsAreStillReleased) {
+    sound->soundLists = {Row{SoundManager::SoundID::Click, "Short", 1.0f, false}};
+    for (const char* stored : {"0", ""}) {
+        SCOPED_TRACE(stored);
+        store->SetString("SoundIndex", stored);
+        ResourceLoader::Load<AudioClip>("Sound/UI/Long");  // cached, held by nothing
+        const size_t cached = ResourceLoader::CachedCount();
+        sound->CreateSoundPrefab(SoundManager::SoundID::Click);
+        EXPECT_LT(ResourceLoader::CachedCount(), cached);
+        EXPECT_EQ(Copies(), 0);
+    }
+}
+
+TEST_F(SoundManagerTest, EveryMatchingRowPlaysACopyThatLastsOneClipLength) {
+    sound->soundLists = {Row{SoundManager::SoundID::Click, "Short", 0.8f, false},
+                         Row{SoundManager::SoundID::Click, "Long", 0.6f, true}};
+    sound->CreateSoundPrefab(SoundManager::SoundID::Click);
+    ASSERT_EQ(Copies(), 2);
+    std::vector<AudioSource*> sources;
+    for (SceneObject* root : world->Roots()) {
+        if (root->Name() == "SoundCopy") {
+            sources.push_back(root->GetComponent<AudioSource>());
+        }
+    }
+    EXPECT_FLOAT_EQ(sources[0]->Volume(), 0.8f);
+    EXPECT_FALSE(sources[0]->loop);
+    EXPECT_FLOAT_EQ(sources[1]->Volume(), 0.6f);
+    EXPECT_TRUE(sources[1]->loop);
+    Advance(0.25f);
+    EXPECT_EQ(Copies(), 1);
+    // The looping copy goes after one length of its clip all the same.
+    Advance(0.3f);
+    EXPECT_EQ(Copies(), 0);
+}
+
+TEST_F(SoundManagerTest, AClipThatCannotBeLoadedPlaysNothingAndTheOthersStillPlay) {
+    sound->soundLists = {Row{SoundManager::SoundID::Click, "NoSuchClip", 1.0f, false},
+                         Row{SoundManager::SoundID::Click, "Short", 1.0f, false}};
+    Log::Capture log;
+    sound->CreateSoundPrefab(SoundManager::SoundID::Click);
+    Step();
+    EXPECT_EQ(Copies(), 1);
+    EXPECT_TRUE(log.ContainsError("NoSuchClip"));
+    sound->soundLists.clear();
+    sound->CreateSoundPrefab(SoundManager::SoundID::Click);
+    Step();
+    Advance(0.3f);
+    EXPECT_EQ(Copies(), 0);
+}
+
+TEST_F(SoundManagerTest, TheMusicSwitchDecidesAtTheFirstRunAndTheToggleFlipsIt) {
+    store->SetString("MusicIndex", "0");
+    Step();
+    EXPECT_FALSE(music->Enabled());
+    store->SetString("MusicIndex", "1");
+    Step(10);
+    EXPECT_FALSE(music->Enabled());  // nothing checks the switch again by itself
+    sound->CheckRadioButton();
+    EXPECT_TRUE(music->Enabled());
+    sound->CheckRadioButton();
+    EXPECT_FALSE(music->Enabled());
+    sound->CheckSoundSystem();
+    EXPECT_TRUE(music->Enabled());
+}
+
+TEST_F(SoundManagerTest, TheNextTrackFollowsThePlaylistAndWraps) {
+    Playlist({"TrackA", "TrackB", "TrackC"});
+    Step();
+    sound->NextPlayMusic();
+    EXPECT_EQ(sound->MusicIndex, 1);
+    EXPECT_EQ(MusicClip(), "Sound/TrackB");
+    EXPECT_FLOAT_EQ(music->Volume(), 0.5f);
+    Advance(2.05f);
+    EXPECT_EQ(sound->MusicIndex, 2);
+    Advance(3.05f);
+    EXPECT_EQ(sound->MusicIndex, 0);
+    EXPECT_EQ(MusicClip(), "Sound/TrackA");
+}
+
+TEST_F(SoundManagerTest, TwoQuickCallsSkipATrackAndLeaveOneWaitTimedFromTheSecond) {
+    Playlist({"TrackA", "TrackB", "TrackC"});
+    Step();
+    sound->NextPlayMusic();
+    Advance(0.5f);
+    sound->NextPlayMusic();
+    EXPECT_EQ(sound->MusicIndex, 2);
+    EXPECT_EQ(world->Routines().RunningCount(), 1u);
+    Advance(2.9f);  // past where the first call's wait would have ended
+    EXPECT_EQ(sound->MusicIndex, 2);
+    Advance(0.2f);
+    EXPECT_EQ(sound->MusicIndex, 0);
+}
+
+TEST_F(SoundManagerTest, AOneTrackPlaylistRepeatsItsTrack) {
+    Playlist({"TrackA"});
+    Step();
+    sound->NextPlayMusic();
+    EXPECT_EQ(sound->MusicIndex, 0);
+    Advance(1.05f);
+    EXPECT_EQ(sound->MusicIndex, 0);
+    EXPECT_TRUE(sound->SetNextPlayMusic.IsRunning());
+}
+
+TEST_F(SoundManagerTest, AnEmptyPlaylistOrAMissingTrackPlaysNothing) {
+    Step();
+    Log::Capture log;
+    sound->NextPlayMusic();
+    EXPECT_TRUE(log.ContainsError("playlist is empty"));
+    EXPECT_FALSE(sound->SetNextPlayMusic.IsRunning());
+
+    Playlist({"TrackA", "NoSuchTrack"});
+    sound->NextPlayMusic();
+    EXPECT_FALSE(sound->SetNextPlayMusic.IsRunning());
+    EXPECT_NE(MusicClip(), "Sound/NoSuchTrack");
+    Step(3);
+}
+
+TEST_F(SoundManagerTest, WithMusicSwitchedOffThePlaylistStopsAtTheTracksEnd) {
+    Playlist({"TrackA", "TrackB"});
+    Step();
+    sound->NextPlayMusic();
+    EXPECT_EQ(sound->MusicIndex, 1);
+    store->SetString("MusicIndex", "0");
+    Advance(2.1f);
+    EXPECT_EQ(sound->MusicIndex, 1);
+    EXPECT_FALSE(sound->SetNextPlayMusic.IsRunning());
+    sound->NextPlayMusic();  // refused while off
+    EXPECT_EQ(sound->MusicIndex, 1);
+}
