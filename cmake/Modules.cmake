@@ -72,7 +72,10 @@ function(stagestrike_test_folder dir)
     target_link_libraries(${name} PRIVATE GTest::gtest_main GTest::gmock stagestrike_test_support)
     stagestrike_existing(libs ${ARG_LIBS})
     stagestrike_whole_archive(${name} ${libs})
+    # The folder's first part labels its tests, so that a run can leave out the whole-game
+    # scenarios (label "scenario").
+    string(REGEX REPLACE "/.*" "" label "${dir}")
     gtest_discover_tests(${name} WORKING_DIRECTORY ${CMAKE_SOURCE_DIR}
-        PROPERTIES ENVIRONMENT "SDL_VIDEODRIVER=offscreen;SDL_AUDIODRIVER=dummy"
+        PROPERTIES ENVIRONMENT "SDL_VIDEODRIVER=offscreen;SDL_AUDIODRIVER=dummy" LABELS ${label}
         DISCOVERY_TIMEOUT 60)
 endfunction()

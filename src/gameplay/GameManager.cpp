@@ -366,8 +366,12 @@ void GameManager::FrameTick() {
     const PlayerAimController* aim = PlayerAimController::Instance.Get();
     const Character* character = Character::Instance.Get();
     const LevelManager* levels = LevelManager::Instance.Get();
-    if (!levelReady || result != LevelResult::None || aim == nullptr || !aim->Active ||
-        character == nullptr || character->IsMoveable || levels == nullptr) {
+    if (result != LevelResult::None || aim == nullptr || !aim->Active || character == nullptr ||
+        character->IsMoveable || levels == nullptr) {
+        return;
+    }
+    // Only a level whose stages are all listed (not one half set up, or cleared).
+    if (CurrentLevelParentObject.IsEmpty() || stageDatas.size() != Stages().size()) {
         return;
     }
     const int stage = levels->StageIndex;

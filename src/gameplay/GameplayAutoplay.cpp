@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
-#include <cstdlib>
 
 #include <glm/geometric.hpp>
 #include <nlohmann/json.hpp>
@@ -195,8 +194,10 @@ void GameplayAutoplay::Report() {
     current.coins = values != nullptr ? values->MONEY - coinsAtStart : 0;
     ++levelsEnded;
     lastReport = current;
-    std::printf("%s\n", current.ToJson().c_str());
-    std::fflush(stdout);
+    if (settings.printReports) {
+        std::printf("%s\n", current.ToJson().c_str());
+        std::fflush(stdout);
+    }
 }
 
 AICharacter* GameplayAutoplay::PickTarget(GameManager& game) const {
@@ -233,18 +234,6 @@ void GameplayAutoplay::Release() {
 
 void GameplayAutoplay::Play(GameManager& game) {
     PlayerAimController* aim = PlayerAimController::Instance.Get();
-    if (std::getenv("BOTDEBUG") && world.Time().frameCount % 60 == 0) {
-        const Character* c = Character::Instance.Get();
-        AICharacter* t = PickTarget(game);
-        char buf[400];
-        std::snprintf(buf, sizeof buf, "BOT t=%.1f phase=%d stage=%d/%d walking=%d holding=%d ptr=(%.0f,%.0f) target=%p aim=(%.1f,%.1f) char=(%.1f,%.1f,%.1f)",
-            world.Time().time, (int)phase, game.ShootableStageIndex, LevelManager::Instance ? LevelManager::Instance->StageIndex : -1,
-            c ? c->IsMoveable : -1, holding, pointer.x, pointer.y, (void*)t,
-            aim && aim->FirePoint ? aim->FirePoint->EulerAngles().x : 0.f, aim && aim->FirePoint ? aim->FirePoint->EulerAngles().y : 0.f,
-            c ? c->Object().Position().x : 0.f, c ? c->Object().Position().y : 0.f, c ? c->Object().Position().z : 0.f);
-        Log::Info(buf);
-        if (t) { glm::vec3 p = t->Object().Position(); std::snprintf(buf, sizeof buf, "BOT   target at (%.1f,%.1f,%.1f) used=%d", p.x,p.y,p.z,t->Used); Log::Info(buf);}
-    }
     Camera* camera = Camera::Main();
     if (phase != Phase::Playing || aim == nullptr || !aim->Active || camera == nullptr ||
         game.Result() != GameManager::LevelResult::None) {
@@ -299,8 +288,9 @@ void GameplayAutoplay::Play(GameManager& game) {
     const float pitchError = ShortestDegrees(have.x, want.x);
     const float frame = world.Time().deltaTime > 0.0f ? world.Time().deltaTime : 1.0f / 60.0f;
     const float share = std::clamp(aim->PointRotateSpeed * frame, 0.05f, 1.0f);
-    glm::vec2 drag(yawError / aim->SwipeSpeedHorizontal * size.x / share,
-                   -pitchError / aim->SwipeSpeedVertical * size.y / share);
+    // The aim turns drags into degrees by the screen size it has stored.
+    glm::vec2 drag(yawError / aim->SwipeSpeedHorizontal * aim->ScreenWidth() / share,
+                   -pitchError / aim->SwipeSpeedVertical * aim->ScreenHeight() / share);
     drag = glm::clamp(drag * kSteerGain, glm::vec2(-kMaxDragPerFrame), glm::vec2(kMaxDragPerFrame));
     if (glm::length(drag) < 0.25f) {
         return;

@@ -33,6 +33,7 @@ public:
     struct Settings {
         int levels = 0;            // levels to play when it runs the screens' part; 0 plays on
         bool quitWhenDone = true;  // ask the application to end once the budget is spent
+        bool printReports = true;  // the level lines on standard output
     };
 
     // What the bot reports of one level.

@@ -55,6 +55,9 @@ public:
 
     // The screen point the aim ray goes through for a pointer position (pixels).
     glm::vec3 AimScreenPoint(const glm::vec3& pointer) const;
+    // The screen size the aim works with (pixels): the one stored on the first run.
+    float ScreenWidth() const;
+    float ScreenHeight() const;
 
 protected:
     void OnCreated() override;
@@ -62,6 +65,4 @@ protected:
 
 private:
     void PressSnap(const glm::vec3& pointer);
-    float ScreenWidth() const;
-    float ScreenHeight() const;
 };

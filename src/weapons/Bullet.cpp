@@ -1,5 +1,3 @@
-#include <cstdio>
-#include <cstdlib>
 #include "weapons/Bullet.h"
 
 #include "gameplay/AICharacter.h"
@@ -59,7 +57,6 @@ void Bullet::OnContact(const Contact& contact) {
         return;
     }
     const glm::vec3 forward = Object().Forward();
-    if (std::getenv("BOTDEBUG")) std::printf("CONTACT %s(layer %d) hit %s(layer %d) body=%p coll=%p\n", Object().Name().c_str(), Object().Layer(), hitObject->Name().c_str(), hitObject->Layer(), (void*)contact.otherBody, (void*)contact.otherCollider);
     Stick(*hitObject);
 
     AICharacter* enemy = hitObject->Root()->GetComponent<AICharacter>();

@@ -10,7 +10,9 @@ class EnemyTest : public GameplayFixture {
 protected:
     void SetUp() override {
         GameplayFixture::SetUp();
-        BuildLevel({{{{0, 0, 0}}, 0}, {{{0, 0, 30}}, 0}});
+        // One enemy that stands still keeps the character at stage 0.
+        BuildLevel({{{{0, 0, 0}}, 1}, {{{0, 0, 30}}, 0}});
+        game->stageDatas[0].EnemyChars[0]->MoveSpeed = 0.0f;
         SetControls(true);
     }
 

@@ -111,4 +111,62 @@ TEST_F(StageRulesTest, ASingleStage) {
     }
 }
 
+// A last stage that nobody stands on when the character arrives would wait for a felled enemy
+// that never comes; it is won instead.
+TEST_F(StageRulesTest, ALastStageEmptyOnArrivalIsWon) {
+    struct Case {
+        const char* why;
+        int lastStageEnemies;
+        bool felledEarly;
+    };
+    for (const Case c : {Case{"none placed", 0, false}, Case{"felled before", 2, true}}) {
+        SCOPED_TRACE(c.why);
+        BuildLevel({{{{0, 0, 0}, {0, 0, 6}}, 1}, {{{0, 0, 24}}, c.lastStageEnemies}});
+        MountWeapon<Drill>(GameManager::WeaponType::Drill);
+        SetControls(true);
+        if (c.felledEarly) {
+            // As an explosion near stage 0 would, before the character comes.
+            Fell(1);
+            Fell(1);
+            EXPECT_EQ(game->Result(), GameManager::LevelResult::None);
+        }
+        Fell(0);
+        ASSERT_TRUE(WalkToEnd());
+        Step(2);
+        EXPECT_EQ(game->Result(), GameManager::LevelResult::Won);
+        game->StartRoutine(game->EnriovnmentClear());
+        Advance(0.2f);
+    }
+}
+
+TEST_F(StageRulesTest, AFirstStageWithoutEnemiesIsWalkedThroughOncePlayStarts) {
+    BuildLevel({{{{0, 0, 0}, {0, 0, 6}}, 0}, {{{0, 0, 24}}, 1}});
+    Step(10);
+    EXPECT_FALSE(character->IsMoveable) << "behind the menu nothing moves";
+    SetControls(true);
+    Step(2);
+    EXPECT_TRUE(character->IsMoveable);
+    EXPECT_EQ(levels->StageIndex, 1);
+}
+
+TEST_F(StageRulesTest, ALostLevelStaysLostWhenAShotStillInFlightFellsTheLastEnemy) {
+    BuildLevel({{{{0, 0, 0}}, 1}});
+    MountWeapon<Drill>(GameManager::WeaponType::Drill);
+    SetControls(true);
+    game->GameFailProcess();
+    Fell(0);
+    EXPECT_EQ(game->Result(), GameManager::LevelResult::Lost);
+    EXPECT_EQ(StoredSettings::Current().GetInt("ACTUALINDEX"), 0) << "the level does not advance";
+    EXPECT_EQ(levels->ActualIndex, 0);
+}
+
+TEST_F(StageRulesTest, AWinIsCountedOnceHoweverOftenItIsReported) {
+    BuildLevel({{{{0, 0, 0}}, 1}});
+    MountWeapon<Drill>(GameManager::WeaponType::Drill);
+    Fell(0);
+    game->GameSuccessProcess();
+    game->CheckStageCompleted();
+    EXPECT_EQ(levels->ActualIndex, 1) << "one level passed, not three";
+}
+
 }  // namespace

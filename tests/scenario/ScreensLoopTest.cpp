@@ -172,7 +172,13 @@ protected:
             return 0;
         }
         for (const auto& entry : std::filesystem::directory_iterator(shots)) {
-            count += entry.path().filename().string().find(screen) != std::string::npos ? 1 : 0;
+            // <counter>-<screen>.png, as the screen pictures are named.
+            const std::string name = entry.path().filename().string();
+            const std::string ending = "-" + screen + ".png";
+            count += name.size() > ending.size() &&
+                             name.compare(name.size() - ending.size(), ending.size(), ending) == 0
+                         ? 1
+                         : 0;
         }
         return count;
     }

@@ -4,8 +4,11 @@ projectiles they fire."""
 import math
 
 from common import (LAYER_DEBRIS, LAYER_DEFAULT, LAYER_ENEMY, LAYER_IGNORE_RAYCAST,
-                    LAYER_PROJECTILE, comp, material, node, r, renderer, rigidbody, shape,
+                    LAYER_PROJECTILE, comp, material, node, r, rigidbody, rotate_y, shape,
                     sphere_collider, write_json)
+
+# How every model is turned inside its weapon, so that the player sees its side (degrees).
+POSE = (0, -22, -4)
 
 # The crosshair ray sees the ground and props, enemies and loose pieces.
 CROSSHAIR_LAYERS = (1 << LAYER_DEFAULT) | (1 << LAYER_ENEMY) | (1 << LAYER_DEBRIS)
@@ -75,7 +78,7 @@ def controller(name, clips):
 
 def weapon(name, weapon_type, component, model, muzzles, projectile, magazine, force,
            shoot_length, reload_length, shoot_extra=(), reload_extra=(), events=None,
-           start=(0.24, -0.27, 0.8)):
+           start=(0.06, -0.2, 0.75)):
     anim = "Animations/Weapons/" + name
     shoot_events = events or [(shoot_length, "SetAnimatorTriggerShoot")]
     clips = {
@@ -86,18 +89,22 @@ def weapon(name, weapon_type, component, model, muzzles, projectile, magazine, f
                                                                           reload_extra),
                        [(reload_length * 0.9, "SetAnimatorTriggerReload")]),
     }
-    muzzle_nodes = [node("Muzzle%d" % i if len(muzzles) > 1 else "Muzzle", position, rotation)
+    # The muzzles sit where the turned model's barrels end, and point straight ahead.
+    muzzle_nodes = [node("Muzzle%d" % i if len(muzzles) > 1 else "Muzzle",
+                         rotate_y(position, POSE[1]), rotation)
                     for i, (position, rotation) in enumerate(muzzles)]
     muzzle_paths = [m["name"] for m in muzzle_nodes]
-    # The models are built a little larger than life and shown at seven tenths.
-    template = node(name, scale=(0.7, 0.7, 0.7), components=[
+    # The models are built a little larger than life and shown at a little over half size,
+    # turned slightly so that the player sees their side.
+    template = node(name, scale=(0.5, 0.5, 0.5), components=[
         comp(component, ResourcesName=name, weaponType=weapon_type, FireRayPoint=muzzle_paths,
              ActualFireRayPoint=muzzle_paths[len(muzzle_paths) // 2], Bullet=projectile,
              FireAnimationSpeed=1.0, BulletForce=force, MagazineCapacity=magazine,
              AimHitIgnoreLayerMask=CROSSHAIR_LAYERS, animator=".", ShootAnimationName="Shoot",
              ReloadAnimationName="Reload", IdleAnimationName="Idle", StartPos=list(start)),
         comp("AnimationController", Controller=controller(name, clips)),
-    ], children=[node("Model", children=model)] + muzzle_nodes)
+    ], children=[node("Model", children=[node("Pose", rotation=POSE, children=model)])]
+        + muzzle_nodes)
     write_json("Weapons/" + name, template)
 
 
@@ -147,7 +154,9 @@ def generate():
 
     # Drill: the bit spins with every bolt.
     weapon("Drill", "Drill", "Drill", [
-        shape("Housing", "Box", yellow, (0, 0, -0.02), (0.11, 0.13, 0.26)),
+        shape("Housing", "Cylinder", yellow, (0, 0.01, -0.02), (0.12, 0.13, 0.12), (90, 0, 0)),
+        shape("Cap", "Sphere", black, (0, 0.01, -0.15), (0.11, 0.11, 0.06)),
+        shape("Stripe", "Cylinder", black, (0, 0.01, 0.06), (0.125, 0.01, 0.125), (90, 0, 0)),
         shape("Grip", "Box", black, (0, -0.12, -0.08), (0.07, 0.16, 0.08), (15, 0, 0)),
         shape("Battery", "Box", black, (0, -0.22, -0.1), (0.12, 0.06, 0.16)),
         shape("Chuck", "Cylinder", dark_steel, (0, 0.01, 0.14), (0.07, 0.04, 0.07), (90, 0, 0)),
@@ -157,7 +166,7 @@ def generate():
         ]),
         shape("Trigger", "Box", red, (0, -0.06, -0.02), (0.03, 0.05, 0.03)),
     ], [((0, 0.01, 0.36), (0, 0, 0))], bolt, 14, 55.0, 0.2, 1.1,
-        shoot_extra=[track("Model/Bit", "rotation", [(0, (0, 0, 0)), (0.2, (0, 0, 720))])])
+        shoot_extra=[track("Model/Pose/Bit", "rotation", [(0, (0, 0, 0)), (0.2, (0, 0, 720))])])
 
     # Toaster: two slices leave when the lever snaps, half-way through the shot.
     weapon("Toster", "Toster", "Toster", [
@@ -172,12 +181,12 @@ def generate():
         ]),
     ], [((-0.05, 0.04, 0.2), (0, -1, 0)), ((0.05, 0.04, 0.2), (0, 1, 0))], bolt, 5, 50.0,
         0.5, 1.2,
-        shoot_extra=[track("Model/Toast", "position", [(0, (0, 0.02, 0)), (0.2, (0, -0.02, 0)),
+        shoot_extra=[track("Model/Pose/Toast", "position", [(0, (0, 0.02, 0)), (0.2, (0, -0.02, 0)),
                                                       (0.24, (0, 0.09, 0)), (0.5, (0, 0.02, 0))]),
-                     track("Model/Toast", "active", [(0, (1, 0, 0)), (0.24, (0, 0, 0)),
+                     track("Model/Pose/Toast", "active", [(0, (1, 0, 0)), (0.24, (0, 0, 0)),
                                                     (0.45, (1, 0, 0))], step=True)],
         events=[(0.24, "ShootToster"), (0.5, "SetAnimatorTriggerShoot")],
-        start=(0.24, -0.28, 0.85))
+        start=(0.06, -0.21, 0.8))
 
     # Silicone gun: the plunger rod creeps forward with every squeeze.
     weapon("SiliconeGun", "SiliconeGun", "SiliconeGun", [
@@ -191,7 +200,7 @@ def generate():
             shape("Ring", "Cylinder", steel, (0, 0, -0.1), (0.05, 0.005, 0.05), (90, 0, 0)),
         ]),
     ], [((0, 0.04, 0.3), (0, 0, 0))], bolt, 10, 50.0, 0.28, 1.2,
-        shoot_extra=[track("Model/Plunger", "position", [(0, (0, 0.04, -0.2)),
+        shoot_extra=[track("Model/Pose/Plunger", "position", [(0, (0, 0.04, -0.2)),
                                                         (0.08, (0, 0.04, -0.17)),
                                                         (0.28, (0, 0.04, -0.2))])])
 
@@ -204,7 +213,7 @@ def generate():
             shape("Glove", "Sphere", glove, (0, 0, 0.12), (0.13, 0.12, 0.13)),
         ]),
     ], [((0, 0, 0.28), (0, 0, 0))], bolt, 8, 60.0, 0.35, 1.0,
-        shoot_extra=[track("Model/Piston", "position", [(0, (0, 0, 0.08)), (0.06, (0, 0, 0.2)),
+        shoot_extra=[track("Model/Pose/Piston", "position", [(0, (0, 0, 0.08)), (0.06, (0, 0, 0.2)),
                                                        (0.35, (0, 0, 0.08))])])
 
     # Pump gun: three barrels, one shotgun pellet from each, and the pump racks after a shot.
@@ -220,7 +229,7 @@ def generate():
         ]),
     ], [((-0.03, 0.03, 0.37), (0, -spread, 0)), ((0, 0.055, 0.37), (-1.5, 0, 0)),
         ((0.03, 0.03, 0.37), (0, spread, 0))], shot, 6, 45.0, 0.55, 1.4,
-        shoot_extra=[track("Model/Pump", "position", [(0, (0, -0.02, 0.16)),
+        shoot_extra=[track("Model/Pose/Pump", "position", [(0, (0, -0.02, 0.16)),
                                                      (0.25, (0, -0.02, 0.16)),
                                                      (0.38, (0, -0.02, 0.08)),
                                                      (0.52, (0, -0.02, 0.16))])])
@@ -234,5 +243,5 @@ def generate():
         shape("Flash", "Box", flash, (0.07, 0.09, 0.026), (0.06, 0.03, 0.005)),
         shape("Button", "Cylinder", red, (-0.08, 0.075, 0), (0.03, 0.01, 0.03)),
     ], [((0, -0.005, 0.14), (0, 0, 0))], bolt, 10, 60.0, 0.4, 1.1,
-        shoot_extra=[track("Model/Flash", "active", [(0, (1, 0, 0)), (0.05, (0, 0, 0)),
+        shoot_extra=[track("Model/Pose/Flash", "active", [(0, (1, 0, 0)), (0.05, (0, 0, 0)),
                                                     (0.3, (1, 0, 0))], step=True)])

@@ -1,0 +1,171 @@
+// Cost of a frame's logic and physics in play: the heaviest stage of the level list (the most
+// bodies and colliders), played by the autoplay bot through the pointer for 600 frames, headless
+// and without drawing. Prints the median frame, the peak resident memory and, last, the frame's
+// share of the 16.7 ms budget of a 60 fps frame as ratio=X.
+#include <sys/resource.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "core/LevelManager.h"
+#include "gameplay/AICharacter.h"
+#include "gameplay/Character.h"
+#include "gameplay/GameManager.h"
+#include "gameplay/GameplayAutoplay.h"
+#include "gameplay/PlayerAimController.h"
+#include "gameplay/StageParent.h"
+#include "platform/input/Pointer.h"
+#include "platform/physics/Collider.h"
+#include "platform/physics/RigidBody.h"
+#include "platform/resources/SceneLoader.h"
+#include "platform/scene/Log.h"
+#include "platform/scene/Random.h"
+#include "platform/scene/World.h"
+#include "platform/storage/StoredSettings.h"
+#include "weapons/Weapon.h"
+
+namespace {
+
+constexpr int kFrames = 600;
+constexpr float kFrameTime = 0.0166f;
+constexpr double kBudgetMs = 1000.0 / 60.0;
+
+using Clock = std::chrono::steady_clock;
+
+struct Heaviest {
+    int level = 0;
+    int stage = 0;
+    size_t weight = 0;  // bodies and colliders the stage brings
+};
+
+void StepUntil(World& world, const std::function<bool()>& done, int maxFrames = 60 * 30) {
+    for (int i = 0; i < maxFrames && !done(); ++i) {
+        world.Step(kFrameTime);
+    }
+}
+
+// Builds the level at list position `level` through the game's own set-up and waits for it.
+void BuildLevel(World& world, int level) {
+    StoredSettings::Current().SetInt("LEVELINDEX", level);
+    GameManager& game = *GameManager::Instance;
+    if (game.CurrentLevelParentObject) {
+        game.StartRoutine(game.EnriovnmentClear());
+        StepUntil(world, [&] { return !game.CurrentLevelParentObject; });
+    }
+    game.StartRoutine(game.GameSetup());
+    StepUntil(world, [&] { return game.LevelReady(); });
+}
+
+size_t StageWeight(const StageParent& stage) {
+    size_t weight = stage.Object().GetComponentsInChildren<Collider>(true).size();
+    for (const ObjectRef<AICharacter>& enemy : stage.EnemysCharacter) {
+        if (enemy) {
+            weight += enemy->Object().GetComponentsInChildren<Collider>(true).size() +
+                      enemy->rigidbodies.size();
+        }
+    }
+    return weight;
+}
+
+// Puts the character on a stage as if it had just walked there, with that stage active.
+void StartAtStage(int stage) {
+    GameManager& game = *GameManager::Instance;
+    const std::vector<StageParent*> stages = game.Stages();
+    LevelManager::Instance->StageIndex = stage;
+    game.ShootableStageIndex = stage;
+    const std::vector<SceneObject*> waypoints = stages[static_cast<size_t>(stage)]->Waypoints();
+    Character::Instance->Object().SetPosition(waypoints.front()->Position());
+    if (stage + 1 == static_cast<int>(stages.size())) {
+        if (Weapon* weapon = game.LiveWeapon()) {
+            weapon->IsCombo = false;
+        }
+    }
+    PlayerAimController::Instance->Active = true;
+    if (Weapon* weapon = game.LiveWeapon()) {
+        weapon->Active = true;
+    }
+}
+
+long PeakResidentKilobytes() {
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return usage.ru_maxrss;
+}
+
+}  // namespace
+
+int main() {
+    Log::SetQuiet(true);
+    const std::string data =
+        (std::filesystem::temp_directory_path() / "stagestrike-frame-bench").string();
+    std::filesystem::remove_all(data);
+    std::filesystem::create_directories(data);
+    std::unique_ptr<StoredSettings> settings = StoredSettings::Open(data);
+    StoredSettings::SetCurrent(settings.get());
+    Random::Seed(5);
+    Pointer::Reset();
+
+    auto world = std::make_unique<World>();
+    if (SceneLoader::Load(*world, SceneLoader::PathOfIndex(0)) == nullptr) {
+        std::fprintf(stderr, "bench_frame: the start scene did not load\n");
+        return 1;
+    }
+    StepUntil(*world, [] {
+        return GameManager::Instance && GameManager::Instance->LevelReady() &&
+               LevelManager::Instance;
+    });
+
+    Heaviest heaviest;
+    const int levels = static_cast<int>(LevelManager::Instance->levelControl.levels.size());
+    for (int level = 0; level < levels; ++level) {
+        BuildLevel(*world, level);
+        const std::vector<StageParent*> stages = GameManager::Instance->Stages();
+        for (size_t stage = 0; stage < stages.size(); ++stage) {
+            const size_t weight = StageWeight(*stages[stage]);
+            if (weight > heaviest.weight) {
+                heaviest = {level, static_cast<int>(stage), weight};
+            }
+        }
+    }
+
+    GameplayAutoplay::Settings play;
+    play.quitWhenDone = false;
+    play.printReports = false;
+    world->Subsystem<GameplayAutoplay>().Start(play);
+
+    std::vector<double> frames;
+    while (static_cast<int>(frames.size()) < kFrames) {
+        BuildLevel(*world, heaviest.level);
+        StartAtStage(heaviest.stage);
+        GameManager& game = *GameManager::Instance;
+        // The stage is played until it ends; a stage cleared early is played again.
+        while (static_cast<int>(frames.size()) < kFrames &&
+               game.Result() == GameManager::LevelResult::None &&
+               game.ShootableStageIndex == heaviest.stage) {
+            const Clock::time_point start = Clock::now();
+            world->Step(kFrameTime);
+            frames.push_back(std::chrono::duration<double, std::milli>(Clock::now() - start).count());
+        }
+    }
+
+    std::sort(frames.begin(), frames.end());
+    const double median = frames[frames.size() / 2];
+    std::printf("heaviest stage: level %d, stage %d (%zu bodies and colliders)\n",
+                heaviest.level + 1, heaviest.stage, heaviest.weight);
+    std::printf("frame logic and physics: median %.3f ms, slowest %.3f ms over %d frames\n",
+                median, frames.back(), kFrames);
+    std::printf("peak resident memory: %.1f MB\n", PeakResidentKilobytes() / 1024.0);
+    std::printf("ratio=%.4f\n", median / kBudgetMs);
+
+    world.reset();
+    StoredSettings::SetCurrent(nullptr);
+    settings.reset();
+    std::filesystem::remove_all(data);
+    return 0;
+}

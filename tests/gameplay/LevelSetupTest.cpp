@@ -1,0 +1,201 @@
+#include <gtest/gtest.h>
+
+#include <glm/geometric.hpp>
+
+#include "gameplay/GameplayFixture.h"
+#include "gameplay/SetupCharacter.h"
+#include "platform/render/Material.h"
+#include "platform/render/MeshRenderer.h"
+#include "weapons/Drill.h"
+
+namespace {
+
+// A level from templates of the fixture's asset folder: two enemy kinds, a weapon, and an
+// environment whose stage 0 has placeholders of kinds 1, 0, 1, whose stage 1 has none, and whose
+// stage 2 has one placeholder of a kind whose template is missing beside one that exists.
+class LevelSetupTest : public GameplayFixture {
+protected:
+    void SetUp() override {
+        GameplayFixture::SetUp();
+        for (const char* kind : {"Grunt", "Boss"}) {
+            WriteAsset(std::string("Characters/Enemy/") + kind, std::string(R"({"name": ")") +
+                                                                   kind + R"(", "components": [
+                {"type": "AICharacter", "fields": {"AnimationWalkID": "Walk",
+                                                   "AnimationAttackID": "Attack"}},
+                {"type": "AnimationController", "fields": {"Controller": "Animations/Enemy"}}]})");
+        }
+        WriteAsset("Weapons/TestGun", R"({"name": "TestGun", "components": [
+            {"type": "Drill", "fields": {"ResourcesName": "TestGun", "weaponType": "Drill",
+                                         "MagazineCapacity": 7, "StartPos": [0.2, -0.3, 0.8]}}]})");
+        WriteAsset("Levels/Test", R"({"name": "Test",
+            "components": [{"type": "EnvrionmentController",
+                            "fields": {"stageParents": ["Stage0", "Stage1", "Stage2"]}}],
+            "children": [
+              {"name": "Stage0", "components": [{"type": "StageParent", "fields": {
+                  "ParentCameraWaypoint": "Stage0/Waypoints", "CameraLookAtPoint": "Stage0/Look",
+                  "EnemysParent": "Stage0/Enemies", "Floor": "Stage0/Floor",
+                  "FloorMaterial": "Materials/Floor"}}],
+               "children": [
+                 {"name": "Waypoints", "children": [{"name": "A", "position": [1, 0, 2]},
+                                                    {"name": "B", "position": [1, 0, 8]}]},
+                 {"name": "Look", "position": [0, 1, 20]},
+                 {"name": "Floor", "scale": [10, 1, 4], "components": [
+                    {"type": "MeshRenderer", "fields": {"mesh": "Plane",
+                                                        "materials": ["Materials/Floor"]}}]},
+                 {"name": "Enemies", "children": [
+                    {"name": "P0", "position": [-2, 0, 14], "rotation": [0, 180, 0],
+                     "components": [{"type": "SetupCharacter", "fields": {"enemyCharacterID": 1}}]},
+                    {"name": "P1", "position": [0, 0, 15], "rotation": [0, 170, 0],
+                     "components": [{"type": "SetupCharacter", "fields": {"enemyCharacterID": 0}}]},
+                    {"name": "P2", "position": [2, 0, 14], "rotation": [0, 190, 0],
+                     "components": [{"type": "SetupCharacter", "fields": {"enemyCharacterID": 1}}]}
+                 ]}]},
+              {"name": "Stage1", "components": [{"type": "StageParent", "fields": {
+                  "ParentCameraWaypoint": "Stage1/Waypoints", "CameraLookAtPoint": "Stage1/Look",
+                  "EnemysParent": "Stage1/Enemies"}}],
+               "children": [{"name": "Waypoints", "children": [{"name": "C", "position": [0, 0, 30]}]},
+                            {"name": "Look", "position": [0, 1, 45]}, {"name": "Enemies"}]},
+              {"name": "Stage2", "components": [{"type": "StageParent", "fields": {
+                  "ParentCameraWaypoint": "Stage2/Waypoints", "CameraLookAtPoint": "Stage2/Look",
+                  "EnemysParent": "Stage2/Enemies"}}],
+               "children": [{"name": "Waypoints", "children": [{"name": "D", "position": [0, 0, 60]}]},
+                            {"name": "Look", "position": [0, 1, 75]},
+                            {"name": "Enemies", "children": [
+                    {"name": "Q0", "position": [0, 0, 72],
+                     "components": [{"type": "SetupCharacter", "fields": {"enemyCharacterID": 2}}]},
+                    {"name": "Q1", "position": [1, 0, 74],
+                     "components": [{"type": "SetupCharacter", "fields": {"enemyCharacterID": 0}}]}
+                 ]}]}
+            ]})");
+        std::filesystem::create_directories(assets.Path() + "/Materials");
+        std::ofstream(assets.Path() + "/Materials/Floor.material") << R"({"kind": "Lit"})";
+
+        levels->EnemyCharacter = {{"Grunt", LevelManager::EnemyCharacterID::Enemy1, "Grunt"},
+                                  {"Boss", LevelManager::EnemyCharacterID::EnemySchoolBoss, "Boss"},
+                                  {"Ghost", LevelManager::EnemyCharacterID::Enemy1, "Ghost"}};
+        LevelManager::Level level;
+        level.ElementName = "Test";
+        level.LevelEnvrionmentPrefab = AssetRef<Template>("Levels/Test");
+        level.CurrentLevelWeapon = GameManager::WeaponType::Drill;
+        levels->levelControl.levels = {level, level};
+        game->Weapons = {AssetRef<Template>("Weapons/TestGun")};
+    }
+
+    bool SetUpLevel() {
+        game->StartRoutine(game->GameSetup());
+        for (int i = 0; i < 120 && !game->LevelReady(); ++i) {
+            Step();
+        }
+        return game->LevelReady();
+    }
+
+    std::string Kind(const ObjectRef<AICharacter>& enemy) const { return enemy->Object().Name(); }
+};
+
+TEST_F(LevelSetupTest, EachStageReplacesItsPlaceholdersByEnemiesInOrder) {
+    ASSERT_TRUE(SetUpLevel());
+    const std::vector<StageParent*> stages = game->Stages();
+    ASSERT_EQ(stages.size(), 3u);
+    const auto& first = stages[0]->EnemysCharacter;
+    ASSERT_EQ(first.size(), 3u);
+    EXPECT_EQ(Kind(first[0]), "Boss");
+    EXPECT_EQ(Kind(first[1]), "Grunt");
+    EXPECT_EQ(Kind(first[2]), "Boss");
+    const std::vector<SceneObject*>& placeholders = stages[0]->EnemysParent->Children();
+    for (size_t i = 0; i < 3; ++i) {
+        EXPECT_LT(glm::distance(first[i]->Object().Position(), placeholders[i]->Position()), 1e-4f);
+        EXPECT_GT(glm::dot(first[i]->Object().Forward(), placeholders[i]->Forward()), 0.9999f);
+        EXPECT_FALSE(placeholders[i]->ActiveSelf()) << "placeholders are hidden";
+        EXPECT_EQ(first[i]->WhichStageIndexChar, 0);
+        EXPECT_EQ(first[i]->Object().Parent(), nullptr) << "enemies stand at the scene root";
+        EXPECT_TRUE(first[i]->animator->GetBool("Idle"));
+    }
+    EXPECT_TRUE(stages[1]->EnemysCharacter.empty()) << "a stage without placeholders";
+    ASSERT_EQ(stages[2]->EnemysCharacter.size(), 1u) << "the missing template is skipped";
+    EXPECT_EQ(stages[2]->EnemysCharacter[0]->WhichStageIndexChar, 2);
+}
+
+TEST_F(LevelSetupTest, TheLevelCountsItsEnemiesListsThemPerStageAndPlacesTheCharacter) {
+    ASSERT_TRUE(SetUpLevel());
+    EXPECT_EQ(game->CurrentLevelMaxEnemyCount, 4);
+    ASSERT_EQ(game->stageDatas.size(), 3u);
+    EXPECT_EQ(game->stageDatas[0].EnemyChars.size(), 3u);
+    EXPECT_TRUE(game->stageDatas[1].EnemyChars.empty());
+    EXPECT_EQ(game->stageDatas[2].EnemyChars.size(), 1u);
+    EXPECT_LT(glm::distance(character->Object().Position(), glm::vec3(1, 0, 2)), 1e-4f);
+    EXPECT_EQ(levels->StageIndex, 0);
+}
+
+TEST_F(LevelSetupTest, TheWeaponHangsUnderTheAimPivotAtItsStartPosition) {
+    firePoint->SetEulerAngles({26.795f, 10.0f, 0.0f});
+    ASSERT_TRUE(SetUpLevel());
+    Weapon* weapon = game->LiveWeapon();
+    ASSERT_NE(weapon, nullptr);
+    EXPECT_EQ(weapon->Object().Parent(), firePoint);
+    EXPECT_LT(glm::distance(weapon->Object().LocalPosition(), glm::vec3(0.2f, -0.3f, 0.8f)), 1e-4f);
+    EXPECT_GT(glm::dot(weapon->Object().Forward(), firePoint->Forward()), 0.9999f)
+        << "it points where the aim points";
+    EXPECT_EQ(weapon->BulletCount, 7);
+    ASSERT_NE(game->CurrentWeeapon.Get(), nullptr);
+    EXPECT_EQ(game->CurrentWeeapon->weaponType, GameManager::WeaponType::Drill);
+}
+
+TEST_F(LevelSetupTest, WithoutItsWeaponTemplateTheLevelRunsWithoutAWeapon) {
+    std::filesystem::remove(assets.Path() + "/Weapons/TestGun.json");
+    ResourceLoader::ClearCache();
+    ASSERT_TRUE(SetUpLevel());
+    EXPECT_EQ(game->LiveWeapon(), nullptr);
+    SetControls(true);
+    Pointer::InjectDown({540, 1200});
+    // The last enemy of the last stage wins the level and combo mode finds no weapon to change.
+    BuildLevel({{{{0, 0, 0}}, 2}});
+    game->stageDatas[0].EnemyChars[0]->OpenRagDoll();
+    game->stageDatas[0].EnemyChars[0]->OpenRagDoll();
+    Step(5);
+    EXPECT_EQ(game->Result(), GameManager::LevelResult::Won);
+}
+
+TEST_F(LevelSetupTest, AWeaponMadeAfterPlayHasStartedFiresWithTheAim) {
+    SetControls(true);
+    ASSERT_TRUE(SetUpLevel());
+    ASSERT_NE(game->LiveWeapon(), nullptr);
+    EXPECT_TRUE(game->LiveWeapon()->Active);
+}
+
+TEST_F(LevelSetupTest, TheFloorIsTiledByItsSize) {
+    ASSERT_TRUE(SetUpLevel());
+    MeshRenderer* floor = game->Stages()[0]->Floor->GetComponent<MeshRenderer>();
+    const glm::vec2 tiling = floor->MaterialInstance(0)->tiling;
+    EXPECT_NEAR(tiling.x, 22.2f, 1e-3f);
+    EXPECT_NEAR(tiling.y, 8.88f, 1e-3f);
+    EXPECT_EQ(ResourceLoader::Load<Material>("Materials/Floor")->tiling, glm::vec2(1.0f))
+        << "only this floor's own copy changes";
+}
+
+TEST_F(LevelSetupTest, ClearingRemovesTheLevelAndResetsTheCounters) {
+    ASSERT_TRUE(SetUpLevel());
+    firePoint->SetLocalEulerAngles({10, 20, 0});
+    SceneObject& garbage = Create("Garbage");
+    character->GarbageObjects.push_back(&garbage);
+    game->CurrentHitEnemyCount = 2;
+    game->ShootableStageIndex = 1;
+    ObjectRef<SceneObject> weapon = &game->LiveWeapon()->Object();
+    game->StartRoutine(game->EnriovnmentClear());
+    Advance(0.2f);
+    EXPECT_EQ(world->FindComponent<AICharacter>(true), nullptr);
+    EXPECT_FALSE(weapon);
+    EXPECT_EQ(game->CurrentLevelParentObject.Get(), nullptr);
+    EXPECT_EQ(game->CurrentWeeapon.Get(), nullptr);
+    EXPECT_EQ(world->FindObject("Garbage"), nullptr);
+    EXPECT_TRUE(character->GarbageObjects.empty());
+    EXPECT_EQ(game->CurrentHitEnemyCount, 0);
+    EXPECT_EQ(game->CurrentLevelMaxEnemyCount, 0);
+    EXPECT_EQ(game->ShootableStageIndex, 0);
+    EXPECT_EQ(levels->StageIndex, 0);
+    EXPECT_EQ(firePoint->LocalEulerAngles(), glm::vec3(0.0f));
+
+    ASSERT_TRUE(SetUpLevel()) << "the next set-up builds the level again";
+    EXPECT_EQ(game->CurrentLevelMaxEnemyCount, 4);
+}
+
+}  // namespace
