@@ -150,7 +150,8 @@ int main() {
                game.ShootableStageIndex == heaviest.stage) {
             const Clock::time_point start = Clock::now();
             world->Step(kFrameTime);
-            frames.push_back(std::chrono::duration<double, std::milli>(Clock::now() - start).count());
+            frames.push_back(
+                std::chrono::duration<double, std::milli>(Clock::now() - start).count());
         }
     }
 
@@ -158,8 +159,8 @@ int main() {
     const double median = frames[frames.size() / 2];
     std::printf("heaviest stage: level %d, stage %d (%zu bodies and colliders)\n",
                 heaviest.level + 1, heaviest.stage, heaviest.weight);
-    std::printf("frame logic and physics: median %.3f ms, slowest %.3f ms over %d frames\n",
-                median, frames.back(), kFrames);
+    std::printf("frame logic and physics: median %.3f ms, slowest %.3f ms over %d frames\n", median,
+                frames.back(), kFrames);
     std::printf("peak resident memory: %.1f MB\n", PeakResidentKilobytes() / 1024.0);
     std::printf("ratio=%.4f\n", median / kBudgetMs);
 

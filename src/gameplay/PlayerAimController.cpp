@@ -159,7 +159,8 @@ void PlayerAimController::PressSnap(const glm::vec3& pointer) {
         return;
     }
     RaycastHit hit;
-    const bool touched = Physics::Raycast(RayMouse, hit, RayMaxLength, ~Physics::LayerBit(GameLayers::IgnoreRaycast));
+    const bool touched = Physics::Raycast(RayMouse, hit, RayMaxLength,
+                                          ~Physics::LayerBit(GameLayers::IgnoreRaycast));
     const glm::vec3 destination = touched ? hit.point : RayMouse.GetPoint(RayMaxLength);
     RotateToMouseDirection(*pivot, destination);
 }

@@ -56,15 +56,12 @@ void UILevelSuccess::OnEnabled() {
 
 void UILevelSuccess::UIUpdate() {
     AppValueController* values = AppValueController::Instance.Get();
-    GameManager* game = GameManager::Instance.Get();
     if (values != nullptr) {
         ScreenControls::SetLabel(ChestKeyCountText,
                                  "+" + std::to_string(values->CurrentLevelKeyCount));
-        const int32_t felled = game != nullptr ? game->CurrentHitEnemyCount : 0;
-        // A 32-bit product, as the balance itself is 32-bit; wraps rather than overflowing.
-        const auto product = static_cast<int32_t>(
-            static_cast<uint32_t>(values->CurrentLevelWinCoin) * static_cast<uint32_t>(felled));
-        const std::string coins = "+" + std::to_string(product);
+        // The labels show what the screen pays (on arrival, and again for the video), so the
+        // number the player reads is the number the balance gains.
+        const std::string coins = "+" + std::to_string(values->CurrentLevelWinCoin);
         ScreenControls::SetLabel(CoinCountText, coins);
         ScreenControls::SetLabel(RewardedCoinText, coins);
         ScreenControls::SetLabel(CollectCoinText, "+" + std::to_string(values->CollectCount));

@@ -46,8 +46,7 @@ void Explation::Explasion() {
         model->SetActive(false);
     }
     if (VFXManager* effects = VFXManager::Instance.Get(); effects != nullptr && ParticlePoint) {
-        effects->SetVFX(vFXID, ParticlePoint->Position(),
-                        glm::vec3(0.0f), nullptr);
+        effects->SetVFX(vFXID, ParticlePoint->Position(), glm::vec3(0.0f), nullptr);
     }
     for (const ObjectRef<SceneObject>& piece : DestructMesh) {
         if (SceneObject* object = piece.Get()) {

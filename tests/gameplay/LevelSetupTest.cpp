@@ -18,8 +18,8 @@ protected:
     void SetUp() override {
         GameplayFixture::SetUp();
         for (const char* kind : {"Grunt", "Boss"}) {
-            WriteAsset(std::string("Characters/Enemy/") + kind, std::string(R"({"name": ")") +
-                                                                   kind + R"(", "components": [
+            WriteAsset(std::string("Characters/Enemy/") + kind,
+                       std::string(R"({"name": ")") + kind + R"(", "components": [
                 {"type": "AICharacter", "fields": {"AnimationWalkID": "Walk",
                                                    "AnimationAttackID": "Attack"}},
                 {"type": "AnimationController", "fields": {"Controller": "Animations/Enemy"}}]})");

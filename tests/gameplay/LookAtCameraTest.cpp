@@ -15,15 +15,14 @@ TEST_F(LookAtCameraTest, APropKeepsFacingTheCameraAsTheCharacterWalksBetweenStag
     sign.SetPosition({-8, 2, 16});
     sign.AddComponent<LookAtCamera>();
     Step();
-    SetControls(true);
-    ASSERT_TRUE(WalkToEnd());
     int frames = 0;
     character->MovePath();
     while (character->IsMoveable && frames++ < 600) {
+        // The sign turns in the frame's ticks, before the walk moves the camera on.
+        const glm::vec3 cameraBefore = camera->Object().Position();
         Step();
-        // The camera moved after the sign turned in this frame; it faces where the camera was.
-        const glm::vec3 towards = glm::normalize(camera->Object().Position() - sign.Position());
-        ASSERT_GT(glm::dot(sign.Forward(), towards), 0.99f) << "frame " << frames;
+        const glm::vec3 towards = glm::normalize(cameraBefore - sign.Position());
+        ASSERT_GT(glm::dot(sign.Forward(), towards), 0.99999f) << "frame " << frames;
         EXPECT_NEAR(sign.Up().y, std::sqrt(1.0f - sign.Forward().y * sign.Forward().y), 1e-3f)
             << "no roll: world up stays up";
     }

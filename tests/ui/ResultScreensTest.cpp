@@ -90,13 +90,13 @@ protected:
     }
 };
 
-TEST_F(ResultScreensTest, SuccessLabelsShowWinCoinTimesFelledButPayTheWinCoin) {
+TEST_F(ResultScreensTest, SuccessLabelsShowTheCoinsTheScreenPaysWhateverWasFelled) {
     values.CurrentLevelKeyCount = 2;
     game.CurrentHitEnemyCount = 4;
     auto* success = Result<UILevelSuccess>(Names::UILevelSuccess, "Success");
     ASSERT_NE(success, nullptr);
-    EXPECT_EQ(Label("Coins"), "+200");
-    EXPECT_EQ(Label("Reward"), "+200");
+    EXPECT_EQ(Label("Coins"), "+50");
+    EXPECT_EQ(Label("Reward"), "+50");
     EXPECT_EQ(Label("Keys"), "+2");
     EXPECT_EQ(Label("Collect"), "+1");
     EXPECT_EQ(Label("Title"), "LEVEL COMPLETED");
