@@ -75,7 +75,8 @@ function(stagestrike_test_folder dir)
     # The folder's first part labels its tests, so that a run can leave out the whole-game
     # scenarios (label "scenario").
     string(REGEX REPLACE "/.*" "" label "${dir}")
+    # The drivers for headless runs come from the test presets' environment.
     gtest_discover_tests(${name} WORKING_DIRECTORY ${CMAKE_SOURCE_DIR}
-        PROPERTIES ENVIRONMENT "SDL_VIDEODRIVER=offscreen;SDL_AUDIODRIVER=dummy" LABELS ${label}
+        PROPERTIES LABELS ${label}
         DISCOVERY_TIMEOUT 60)
 endfunction()
