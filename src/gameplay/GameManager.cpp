@@ -87,7 +87,8 @@ TimedRoutine GameManager::GameSetup() {
     }
     levels->StageIndex = 0;
     levels->GetLevelData();
-    LevelManager::Level& level = levels->CurrentLevel;
+    // A copy: the set-up spans frames.
+    LevelManager::Level level = levels->CurrentLevel;
 
     RenderSettings& look = GetWorld().Subsystem<RenderSettings>();
     look.fogColor = level.FogColor;
@@ -131,9 +132,11 @@ TimedRoutine GameManager::GameSetup() {
                    level.ElementName + "'; the level runs without a weapon");
     }
 
-    const std::vector<StageParent*> stages = Stages();
-    // The floors are tiled by their size once the environment stands.
-    for (StageParent* stage : stages) {
+    // Held as references: the spawns below take frames, and the environment could go meanwhile.
+    std::vector<ObjectRef<StageParent>> stages;
+    for (StageParent* stage : Stages()) {
+        stages.emplace_back(stage);
+        // The floors are tiled by their size once the environment stands.
         stage->AutoTileSize();
     }
     if (Character* character = Character::Instance.Get(); character != nullptr && !stages.empty()) {
@@ -144,10 +147,10 @@ TimedRoutine GameManager::GameSetup() {
     }
 
     stageDatas.clear();
-    for (size_t i = 0; i < stages.size(); ++i) {
-        // The stage may have gone with its environment while an earlier stage was loading.
-        ObjectRef<StageParent> stage = stages[i];
-        co_await stage->CurrentStageCharacterSpawn();
+    for (const ObjectRef<StageParent>& stage : stages) {
+        if (stage) {
+            co_await stage->CurrentStageCharacterSpawn();
+        }
         stageData = StageData{};
         stageDatas.push_back(stageData);
         if (stage) {

@@ -97,11 +97,17 @@ TimedRoutine StageParent::GetResourcesNameInstance(std::string resources, glm::v
         Log::Error(folder + resources + ": the enemy template's root has no AICharacter");
         co_return;
     }
-    if (AnimationController* animator = enemy->GetComponent<AnimationController>()) {
-        const auto animation = Enemys[static_cast<size_t>(index)]->characterAnimationID;
-        animator->SetBool(
-            EnumNames<LevelManager::AICharacterAnimationID>::Get()[static_cast<size_t>(animation)],
-            true);
+    // The placeholder's animation names the bool the enemy starts in ("Idle").
+    const auto names = EnumNames<LevelManager::AICharacterAnimationID>::Get();
+    const SetupCharacter* placeholder = index >= 0 && index < static_cast<int>(Enemys.size())
+                                            ? Enemys[static_cast<size_t>(index)].Get()
+                                            : nullptr;
+    AnimationController* animator = enemy->GetComponent<AnimationController>();
+    if (animator != nullptr && placeholder != nullptr) {
+        const auto animation = static_cast<size_t>(placeholder->characterAnimationID);
+        if (animation < names.size()) {
+            animator->SetBool(names[animation], true);
+        }
     }
     EnemysCharacter.push_back(character);
     if (GameManager* game = GameManager::Instance.Get()) {

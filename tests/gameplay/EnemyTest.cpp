@@ -28,6 +28,11 @@ struct ReachCase {
     bool attacks;
 };
 
+void PrintTo(const ReachCase& c, std::ostream* out) {
+    *out << "(" << c.position.x << ", " << c.position.y << ", " << c.position.z << ")"
+         << (c.attacks ? " attacks" : " walks");
+}
+
 class EnemyReachTest : public EnemyTest, public ::testing::WithParamInterface<ReachCase> {};
 
 TEST_P(EnemyReachTest, AttacksAtItsReachAndWalksJustBeyondIt) {

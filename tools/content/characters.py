@@ -5,7 +5,7 @@ import math
 
 from common import (LAYER_ENEMY, add, comp, capsule_collider, box_collider, euler_to_quat,
                     material, node, quat_mul, quat_rotate, quat_to_euler, r, rigidbody, shape,
-                    sphere_collider, sub, unwrap, write_json, quat_axis)
+                    sphere_collider, sub, unwrap, write_json)
 
 
 class Part:

@@ -73,8 +73,8 @@ def stage_node(index, stage, level, floor_material, last):
                   EnemysParent=name + "/Enemies", FloorMaterial=floor_material,
                   Floor=name + "/Floor", MaterialIndex=0)
     if last:
-        children.append(node("Gate", stage.to_world(stage.gate), (0, stage.yaw, 0),
-                             template="Props/Gate"))
+        position, yaw = stage.gate
+        children.append(node("Gate", position, (0, yaw, 0), template="Props/Gate"))
         fields["ParadiseGateObject"] = name + "/Gate"
     return node(name, components=[comp("StageParent", **fields)], children=children)
 
@@ -109,6 +109,9 @@ def chain(stages, gap, turn):
     for stage in stages[:-1]:
         # Straight on through the cleared stage; the next stage's first waypoint ends the walk.
         stage.waypoints = [(0, 0, gap * 0.4), (0, 0, gap * 0.7)]
+    # The gate stands across the way in to the last stage, square to the walk.
+    before = stages[-2] if len(stages) > 1 else stages[-1]
+    stages[-1].gate = (before.to_world((0, 0, gap - 5)), before.yaw)
     stages[-1].waypoints = [(0, 0, 4)]
 
 
@@ -138,7 +141,6 @@ def generate():
     s[1].enemies = [(-3, 15, "Enemy1"), (0, 17, "Enemy1"), (3, 14, "Enemy1")]
     s[1].props = [("Props/BreakableCrate", -3, 9, 20), ("Props/BreakableCrate", 3.2, 8.5, -10),
                   ("Props/StarSign", 8, 18, 0)]
-    s[1].gate = (0, 0, -5)
     level("Level1", s, yard, [
         ("Props/School", (-2, 0, 58), 10), ("Props/Tree", (-12, 0, 8), 0), ("Props/Tree", (13, 0, 14), 40),
         ("Props/Pine", (-14, 0, 30), 0), ("Props/Bench", (-9, 0, 4), 90), ("Props/Lamp", (9, 0, 5), 180),
@@ -156,7 +158,6 @@ def generate():
     s[2].enemies = [(-3.5, 14, "Enemy1"), (-1, 16, "EnemySchoolBoss"), (1.5, 15, "Enemy1"),
                     (3.8, 13.5, "Enemy1")]
     s[2].props = [("Props/ExplosiveBarrel", 3, 12, 0), ("Props/SmileySign", -8, 14, 0)]
-    s[2].gate = (0, 0, -4)
     level("Level2", s, pier, [
         ("Props/Container", (-10, 0, 10), 90), ("Props/Container", (10, 0, 18), 80),
         ("Props/Container", (-12, 0, 30), 60), ("Props/Bollard", (6, 0, 4), 0),
@@ -176,7 +177,6 @@ def generate():
                     (3.5, 14, "EnemySchoolBoss")]
     s[2].props = [("Props/ExplosiveBarrel", -2, 12, 0), ("Props/FrownSign", 8, 16, 0),
                   ("Props/BreakableCrate", 2, 8, 0)]
-    s[2].gate = (0, 0, -4)
     level("Level3", s, plaza, [
         ("Props/School", (20, 0, 60), -40), ("Props/House", (-14, 0, 16), 90),
         ("Props/Pine", (12, 0, 8), 0), ("Props/Pine", (-12, 0, 34), 0), ("Props/Tree", (26, 0, 26), 0),

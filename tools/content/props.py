@@ -4,7 +4,7 @@ and the scenery the levels are dressed with."""
 import math
 
 from common import (LAYER_DEBRIS, LAYER_IGNORE_RAYCAST, box_collider, capsule_collider, comp,
-                    material, node, rigidbody, shape, sphere_collider, write_json)
+                    material, node, rigidbody, shape, write_json)
 
 
 def mat(name, colour, **extra):
@@ -111,7 +111,7 @@ def gate(m):
         "transitions": [{"from": "Closed", "to": "Open",
                          "conditions": [{"parameter": "Gate", "is": "set"}]}],
     })
-    width = 5.0
+    width = 6.0
     door = width / 2
     write_json("Props/Gate", node("Gate", components=[
         comp("AnimationController", Controller=controller)], children=[

@@ -1,8 +1,6 @@
 """The six weapons, each a model of primitives with idle, shoot and reload clips, and the two
 projectiles they fire."""
 
-import math
-
 from common import (LAYER_DEBRIS, LAYER_DEFAULT, LAYER_ENEMY, LAYER_IGNORE_RAYCAST,
                     LAYER_PROJECTILE, comp, material, node, r, rigidbody, rotate_y, shape,
                     sphere_collider, write_json)
