@@ -7,7 +7,7 @@
 #include <memory>
 #include <vector>
 
-#include "platform/scene/Log.h"
+#include "platform/base/Log.h"
 #include "platform/scene/World.h"
 
 namespace {

@@ -8,7 +8,7 @@
 #include "platform/resources/ComponentRegistry.h"
 #include "platform/resources/RecordJson.h"
 #include "platform/resources/SceneLoader.h"
-#include "platform/scene/Log.h"
+#include "platform/base/Log.h"
 #include "platform/scene/World.h"
 #include "platform/storage/StoredSettings.h"
 #include "ui/UILoading.h"

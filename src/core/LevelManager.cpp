@@ -2,8 +2,8 @@
 
 #include "core/ManagerInstance.h"
 #include "platform/resources/ComponentRegistry.h"
-#include "platform/scene/Log.h"
-#include "platform/scene/Random.h"
+#include "platform/base/Log.h"
+#include "platform/base/Random.h"
 #include "platform/storage/StoredSettings.h"
 
 STAGESTRIKE_REGISTER_COMPONENT(LevelManager)

@@ -6,8 +6,8 @@
 #include "external/GameAnalyticsManager.h"
 #include "platform/resources/ComponentRegistry.h"
 #include "platform/resources/Fields.h"
-#include "platform/scene/Log.h"
-#include "platform/services/OutsideServices.h"
+#include "platform/base/Log.h"
+#include "platform/outside/OutsideServices.h"
 #include "ui/UILevelFailed.h"
 
 STAGESTRIKE_REGISTER_COMPONENT(AdsManager)

@@ -3,7 +3,7 @@
 #include <string>
 
 #include "platform/scene/Component.h"
-#include "platform/services/AdsService.h"
+#include "platform/outside/AdsService.h"
 
 // The game's glue to the advertising service for rewarded videos. A video is requested for a
 // named reward; when it has been watched to the end the reward is granted here: "Get2x" pays the

@@ -3,8 +3,8 @@
 #include "core/ManagerInstance.h"
 #include "platform/resources/ComponentRegistry.h"
 #include "platform/scene/GameTime.h"
-#include "platform/scene/Log.h"
-#include "platform/services/OutsideServices.h"
+#include "platform/base/Log.h"
+#include "platform/outside/OutsideServices.h"
 
 STAGESTRIKE_REGISTER_COMPONENT(FacebookManager)
 

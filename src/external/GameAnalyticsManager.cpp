@@ -5,7 +5,7 @@
 #include "external/AdsManager.h"
 #include "platform/device/DeviceInfo.h"
 #include "platform/resources/ComponentRegistry.h"
-#include "platform/services/OutsideServices.h"
+#include "platform/outside/OutsideServices.h"
 
 STAGESTRIKE_REGISTER_COMPONENT(GameAnalyticsManager)
 

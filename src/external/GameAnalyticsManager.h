@@ -5,7 +5,7 @@
 
 #include "platform/device/AppLifecycle.h"
 #include "platform/scene/Component.h"
-#include "platform/services/AnalyticsService.h"
+#include "platform/outside/AnalyticsService.h"
 
 // The game's glue to the analytics service: starts it with the player's identifier and turns
 // game facts into its events. The one timer it runs measures a rewarded video and is keyed by

@@ -5,8 +5,8 @@
 
 #include "platform/resources/ComponentRegistry.h"
 #include "platform/resources/Fields.h"
-#include "platform/services/LocalAds.h"
-#include "platform/services/OutsideServices.h"
+#include "platform/outside/LocalAds.h"
+#include "platform/outside/OutsideServices.h"
 #include "platform/ui/Text.h"
 
 STAGESTRIKE_REGISTER_COMPONENT(RewardedVideoOverlay)

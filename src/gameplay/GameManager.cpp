@@ -17,9 +17,9 @@
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/RenderSettings.h"
 #include "platform/resources/ComponentRegistry.h"
-#include "platform/scene/Log.h"
+#include "platform/base/Log.h"
 #include "platform/scene/World.h"
-#include "platform/services/OutsideServices.h"
+#include "platform/outside/OutsideServices.h"
 #include "ui/UIManager.h"
 #include "weapons/Weapon.h"
 

@@ -19,7 +19,7 @@
 #include "platform/render/Camera.h"
 #include "platform/render/Display.h"
 #include "platform/resources/JsonFields.h"
-#include "platform/scene/Log.h"
+#include "platform/base/Log.h"
 #include "ui/UIManager.h"
 #include "weapons/Weapon.h"
 

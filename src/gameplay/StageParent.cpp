@@ -10,7 +10,7 @@
 #include "platform/render/MeshRenderer.h"
 #include "platform/resources/ComponentRegistry.h"
 #include "platform/resources/Template.h"
-#include "platform/scene/Log.h"
+#include "platform/base/Log.h"
 #include "platform/scene/World.h"
 
 STAGESTRIKE_REGISTER_COMPONENT(StageParent)

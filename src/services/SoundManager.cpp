@@ -5,7 +5,7 @@
 #include "platform/audio/AudioClip.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/resources/ComponentRegistry.h"
-#include "platform/scene/Log.h"
+#include "platform/base/Log.h"
 #include "platform/storage/StoredSettings.h"
 
 STAGESTRIKE_REGISTER_COMPONENT(SoundManager)

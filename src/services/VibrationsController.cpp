@@ -3,7 +3,7 @@
 #include "core/ManagerInstance.h"
 #include "platform/device/Haptics.h"
 #include "platform/resources/ComponentRegistry.h"
-#include "platform/scene/Log.h"
+#include "platform/base/Log.h"
 #include "platform/storage/StoredSettings.h"
 
 STAGESTRIKE_REGISTER_COMPONENT(VibrationsController)

@@ -1,7 +1,7 @@
 #include "ui/RewardedOffer.h"
 
 #include "external/AdsManager.h"
-#include "platform/services/OutsideServices.h"
+#include "platform/outside/OutsideServices.h"
 
 RewardedOffer::~RewardedOffer() {
     Release();

@@ -3,7 +3,7 @@
 #include <functional>
 #include <string>
 
-#include "platform/services/AdsService.h"
+#include "platform/outside/AdsService.h"
 
 class World;
 

@@ -4,7 +4,7 @@
 
 #include "platform/app/Application.h"
 #include "platform/input/Pointer.h"
-#include "platform/scene/Log.h"
+#include "platform/base/Log.h"
 #include "platform/scene/SceneObject.h"
 #include "ui/ScreenTapTargets.h"
 #include "ui/UILevelFailed.h"

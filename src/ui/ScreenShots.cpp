@@ -7,7 +7,7 @@
 #include "platform/animation/UIScreenAnimation.h"
 #include "platform/app/Application.h"
 #include "platform/render/Renderer.h"
-#include "platform/scene/Log.h"
+#include "platform/base/Log.h"
 #include "platform/scene/SceneObject.h"
 #include "ui/UILoading.h"
 

@@ -6,7 +6,7 @@
 #include "core/AppValueController.h"
 #include "platform/resources/ComponentRegistry.h"
 #include "platform/resources/Fields.h"
-#include "platform/scene/Random.h"
+#include "platform/base/Random.h"
 #include "platform/scene/World.h"
 #include "platform/ui/Text.h"
 #include "ui/ScreenControls.h"

@@ -7,7 +7,7 @@
 #include "platform/render/Camera.h"
 #include "platform/resources/ComponentRegistry.h"
 #include "platform/resources/JsonFields.h"
-#include "platform/scene/Log.h"
+#include "platform/base/Log.h"
 #include "platform/scene/World.h"
 #include "services/VibrationsController.h"
 #include "ui/UIGameplay.h"

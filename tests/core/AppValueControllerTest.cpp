@@ -6,7 +6,7 @@
 #include "core/AppValueController.h"
 #include "core/ManagerFixture.h"
 #include "platform/resources/SceneLoader.h"
-#include "platform/scene/Log.h"
+#include "platform/base/Log.h"
 #include "ui/UILoading.h"
 
 namespace {

@@ -4,8 +4,8 @@
 
 #include "core/LevelManager.h"
 #include "core/ManagerFixture.h"
-#include "platform/scene/Log.h"
-#include "platform/scene/Random.h"
+#include "platform/base/Log.h"
+#include "platform/base/Random.h"
 
 namespace {
 

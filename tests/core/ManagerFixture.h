@@ -10,7 +10,7 @@
 #include "platform/device/DeviceInfo.h"
 #include "platform/device/Haptics.h"
 #include "platform/resources/ResourceLoader.h"
-#include "platform/services/OutsideServices.h"
+#include "platform/outside/OutsideServices.h"
 #include "platform/storage/StoredSettings.h"
 #include "support/WorldFixture.h"
 

@@ -6,9 +6,9 @@
 #include "external/AdsManager.h"
 #include "external/GameAnalyticsManager.h"
 #include "gameplay/GameManager.h"
-#include "platform/services/AnalyticsLines.h"
-#include "platform/services/LocalAds.h"
-#include "platform/services/LocalAnalytics.h"
+#include "platform/outside/AnalyticsLines.h"
+#include "platform/outside/LocalAds.h"
+#include "platform/outside/LocalAnalytics.h"
 #include "ui/UILevelFailed.h"
 #include "ui/UIManager.h"
 

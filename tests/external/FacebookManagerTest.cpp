@@ -2,8 +2,8 @@
 
 #include "core/ManagerFixture.h"
 #include "external/FacebookManager.h"
-#include "platform/services/AnalyticsLines.h"
-#include "platform/services/LocalSocial.h"
+#include "platform/outside/AnalyticsLines.h"
+#include "platform/outside/LocalSocial.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 #include "core/AppValueController.h"
 #include "core/ManagerFixture.h"
 #include "external/GameAnalyticsManager.h"
-#include "platform/services/AnalyticsLines.h"
+#include "platform/outside/AnalyticsLines.h"
 
 namespace {
 

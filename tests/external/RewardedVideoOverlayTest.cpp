@@ -5,9 +5,9 @@
 #include "external/GameAnalyticsManager.h"
 #include "external/RewardedVideoOverlay.h"
 #include "platform/resources/Template.h"
-#include "platform/scene/Log.h"
-#include "platform/services/AnalyticsLines.h"
-#include "platform/services/LocalAds.h"
+#include "platform/base/Log.h"
+#include "platform/outside/AnalyticsLines.h"
+#include "platform/outside/LocalAds.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Text.h"
 

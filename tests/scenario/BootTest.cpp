@@ -11,7 +11,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "platform/services/AnalyticsLines.h"
+#include "platform/outside/AnalyticsLines.h"
 #include "platform/storage/StoredSettings.h"
 #include "support/WorldFixture.h"
 

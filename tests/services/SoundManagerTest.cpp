@@ -3,7 +3,7 @@
 #include "core/ManagerFixture.h"
 #include "platform/audio/AudioClip.h"
 #include "platform/audio/AudioSource.h"
-#include "platform/scene/Log.h"
+#include "platform/base/Log.h"
 #include "services/SoundManager.h"
 
 namespace {

@@ -3,7 +3,7 @@
 #include <glm/gtc/epsilon.hpp>
 
 #include "core/ManagerFixture.h"
-#include "platform/scene/Log.h"
+#include "platform/base/Log.h"
 #include "services/VFXManager.h"
 
 namespace {

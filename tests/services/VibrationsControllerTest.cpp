@@ -3,7 +3,7 @@
 #include <functional>
 
 #include "core/ManagerFixture.h"
-#include "platform/scene/Log.h"
+#include "platform/base/Log.h"
 #include "services/VibrationsController.h"
 
 namespace {

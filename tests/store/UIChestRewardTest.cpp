@@ -2,7 +2,7 @@
 
 #include <set>
 
-#include "platform/scene/Random.h"
+#include "platform/base/Random.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Text.h"

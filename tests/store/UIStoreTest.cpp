@@ -3,8 +3,8 @@
 #include <set>
 
 #include "platform/resources/RecordJson.h"
-#include "platform/scene/Log.h"
-#include "platform/scene/Random.h"
+#include "platform/base/Log.h"
+#include "platform/base/Random.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Text.h"

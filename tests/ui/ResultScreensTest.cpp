@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/device/Haptics.h"
-#include "platform/services/LocalAds.h"
+#include "platform/outside/LocalAds.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Text.h"

@@ -6,7 +6,7 @@
 #include "platform/animation/UIScreenAnimation.h"
 #include "platform/resources/ResourceLoader.h"
 #include "platform/resources/Template.h"
-#include "platform/scene/Log.h"
+#include "platform/base/Log.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Text.h"

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/animation/UIScreenAnimation.h"
-#include "platform/scene/Log.h"
+#include "platform/base/Log.h"
 #include "platform/ui/Image.h"
 #include "ui/ScreenFixture.h"
 

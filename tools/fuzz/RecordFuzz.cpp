@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "platform/resources/RecordJson.h"
-#include "platform/scene/Log.h"
+#include "platform/base/Log.h"
 
 namespace {
 

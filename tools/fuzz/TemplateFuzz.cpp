@@ -8,7 +8,7 @@
 #include "platform/resources/Fields.h"
 #include "platform/resources/Template.h"
 #include "platform/scene/CanvasGroup.h"
-#include "platform/scene/Log.h"
+#include "platform/base/Log.h"
 #include "platform/scene/World.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {

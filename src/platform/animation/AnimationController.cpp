@@ -7,7 +7,7 @@
 #include "platform/animation/AnimationSystem.h"
 #include "platform/resources/ComponentRegistry.h"
 #include "platform/resources/Fields.h"
-#include "platform/scene/Log.h"
+#include "platform/base/Log.h"
 #include "platform/scene/SceneObject.h"
 
 STAGESTRIKE_REGISTER_COMPONENT(AnimationController)

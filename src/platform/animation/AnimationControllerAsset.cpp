@@ -2,7 +2,7 @@
 
 #include "platform/animation/AnimationJson.h"
 #include "platform/resources/ResourceLoader.h"
-#include "platform/scene/Log.h"
+#include "platform/base/Log.h"
 
 namespace {
 

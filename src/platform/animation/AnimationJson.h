@@ -7,7 +7,7 @@
 #include <glm/vec3.hpp>
 #include <nlohmann/json.hpp>
 
-#include "platform/scene/Log.h"
+#include "platform/base/Log.h"
 
 // Shape checks shared by the animation asset parsers. Each returns false and fills error with a
 // message that names the place ("tracks[2].keys[0]") and what was expected.

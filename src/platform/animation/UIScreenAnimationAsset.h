@@ -6,7 +6,7 @@
 
 #include <glm/vec3.hpp>
 
-#include "platform/scene/Ease.h"
+#include "platform/base/Ease.h"
 
 // The intro, loop and outro of a screen: each a delay and a set of tweens on the local position,
 // local scale and opacity of the screen's elements. Loaded from a JSON file under assets/

@@ -22,8 +22,8 @@
 #include "platform/render/Window.h"
 #include "platform/resources/ResourceLoader.h"
 #include "platform/resources/SceneLoader.h"
-#include "platform/scene/Log.h"
-#include "platform/scene/Random.h"
+#include "platform/base/Log.h"
+#include "platform/base/Random.h"
 #include "platform/scene/World.h"
 #include "platform/storage/StoredSettings.h"
 

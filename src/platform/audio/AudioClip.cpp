@@ -4,7 +4,7 @@
 
 #include "platform/audio/AudioDevice.h"
 #include "platform/resources/ResourceLoader.h"
-#include "platform/scene/Log.h"
+#include "platform/base/Log.h"
 
 AudioClip::AudioClip(Mix_Chunk* c, std::string n) : chunk(c), name(std::move(n)) {
     const int frameBytes = AudioDevice::Channels() * AudioDevice::BytesPerSample();

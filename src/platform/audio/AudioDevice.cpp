@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "platform/audio/AudioClip.h"
-#include "platform/scene/Log.h"
+#include "platform/base/Log.h"
 
 namespace {
 

@@ -10,7 +10,7 @@
 #include <random>
 #include <utility>
 
-#include "platform/scene/Log.h"
+#include "platform/base/Log.h"
 
 namespace {
 

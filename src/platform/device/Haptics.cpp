@@ -6,7 +6,7 @@
 #include <array>
 #include <string>
 
-#include "platform/scene/Log.h"
+#include "platform/base/Log.h"
 #include "platform/scene/World.h"
 
 namespace {

@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "platform/resources/ResourceLoader.h"
-#include "platform/scene/Log.h"
+#include "platform/base/Log.h"
 
 namespace {
 

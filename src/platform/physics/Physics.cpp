@@ -1,7 +1,7 @@
 #include "platform/physics/Physics.h"
 
 #include "platform/physics/PhysicsWorld.h"
-#include "platform/scene/Log.h"
+#include "platform/base/Log.h"
 #include "platform/scene/World.h"
 
 namespace Physics {

@@ -12,7 +12,7 @@
 #include "platform/physics/PhysicsLog.h"
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/physics/RigidBody.h"
-#include "platform/scene/Log.h"
+#include "platform/base/Log.h"
 
 using BulletMath::ToBt;
 

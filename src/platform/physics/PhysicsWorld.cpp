@@ -10,7 +10,7 @@
 #include "platform/physics/Joint.h"
 #include "platform/physics/PhysicsLog.h"
 #include "platform/physics/RigidBody.h"
-#include "platform/scene/Log.h"
+#include "platform/base/Log.h"
 
 using BulletMath::ToBt;
 

@@ -9,7 +9,7 @@
 #include "platform/physics/PhysicsLog.h"
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/resources/ComponentRegistry.h"
-#include "platform/scene/Log.h"
+#include "platform/base/Log.h"
 #include "platform/scene/SceneObject.h"
 #include "platform/scene/World.h"
 

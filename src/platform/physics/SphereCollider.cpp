@@ -8,7 +8,7 @@
 
 #include "platform/physics/PhysicsLog.h"
 #include "platform/resources/ComponentRegistry.h"
-#include "platform/scene/Log.h"
+#include "platform/base/Log.h"
 
 STAGESTRIKE_REGISTER_COMPONENT(SphereCollider)
 

@@ -3,7 +3,7 @@
 #include <nlohmann/json.hpp>
 
 #include "platform/resources/JsonFields.h"
-#include "platform/scene/Log.h"
+#include "platform/base/Log.h"
 
 void Material::Fields(FieldVisitor& v) {
     Field(v, "kind", kind);

@@ -9,7 +9,7 @@
 
 #include "platform/render/Window.h"
 #include "platform/resources/ResourceLoader.h"
-#include "platform/scene/Log.h"
+#include "platform/base/Log.h"
 
 namespace {
 

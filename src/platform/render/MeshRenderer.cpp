@@ -1,7 +1,7 @@
 #include "platform/render/MeshRenderer.h"
 
 #include "platform/resources/ComponentRegistry.h"
-#include "platform/scene/Log.h"
+#include "platform/base/Log.h"
 #include "platform/scene/SceneObject.h"
 
 STAGESTRIKE_REGISTER_COMPONENT(MeshRenderer)

@@ -9,7 +9,7 @@
 #include "platform/resources/ComponentRegistry.h"
 #include "platform/resources/Fields.h"
 #include "platform/scene/GameTime.h"
-#include "platform/scene/Random.h"
+#include "platform/base/Random.h"
 #include "platform/scene/SceneObject.h"
 
 STAGESTRIKE_REGISTER_COMPONENT(ParticleEmitter)

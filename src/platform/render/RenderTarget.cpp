@@ -5,7 +5,7 @@
 #include <string>
 
 #include "platform/render/Window.h"
-#include "platform/scene/Log.h"
+#include "platform/base/Log.h"
 
 RenderTarget::~RenderTarget() {
     if (Window::Current() != nullptr) {

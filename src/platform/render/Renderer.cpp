@@ -14,7 +14,7 @@
 #include "platform/render/Quality.h"
 #include "platform/render/RenderSettings.h"
 #include "platform/render/Window.h"
-#include "platform/scene/Log.h"
+#include "platform/base/Log.h"
 #include "platform/ui/UiRenderer.h"
 
 Renderer::Renderer(World& w) : world(w), uiRenderer(std::make_unique<UiRenderer>()) {

@@ -2,7 +2,7 @@
 
 #include "platform/render/RenderSettings.h"
 #include "platform/resources/ComponentRegistry.h"
-#include "platform/scene/Log.h"
+#include "platform/base/Log.h"
 #include "platform/scene/SceneObject.h"
 
 STAGESTRIKE_REGISTER_COMPONENT(SceneRenderSettings)

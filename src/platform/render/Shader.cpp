@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/scene/Log.h"
+#include "platform/base/Log.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 
 #include "platform/render/Window.h"
 #include "platform/resources/ResourceLoader.h"
-#include "platform/scene/Log.h"
+#include "platform/base/Log.h"
 
 std::shared_ptr<Texture> Texture::FromPixels(const std::string& name, int width, int height,
                                              const std::vector<unsigned char>& rgba) {

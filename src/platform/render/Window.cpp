@@ -5,7 +5,7 @@
 
 #include <string>
 
-#include "platform/scene/Log.h"
+#include "platform/base/Log.h"
 
 namespace {
 Window* currentWindow = nullptr;

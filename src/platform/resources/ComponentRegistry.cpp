@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <map>
 
-#include "platform/scene/Log.h"
+#include "platform/base/Log.h"
 
 namespace {
 std::map<std::string, ComponentRegistry::Factory, std::less<>>& Factories() {

@@ -1,7 +1,7 @@
 #include "platform/resources/RecordJson.h"
 
 #include "platform/resources/JsonFields.h"
-#include "platform/scene/Log.h"
+#include "platform/base/Log.h"
 
 namespace RecordJson {
 

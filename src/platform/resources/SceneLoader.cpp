@@ -4,7 +4,7 @@
 
 #include "platform/resources/ResourceLoader.h"
 #include "platform/resources/Template.h"
-#include "platform/scene/Log.h"
+#include "platform/base/Log.h"
 #include "platform/scene/World.h"
 
 namespace SceneLoader {

@@ -5,7 +5,7 @@
 #include "platform/resources/ComponentRegistry.h"
 #include "platform/resources/JsonFields.h"
 #include "platform/resources/ResourceLoader.h"
-#include "platform/scene/Log.h"
+#include "platform/base/Log.h"
 #include "platform/scene/World.h"
 
 namespace {

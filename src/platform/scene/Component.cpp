@@ -1,6 +1,6 @@
 #include "platform/scene/Component.h"
 
-#include "platform/scene/Log.h"
+#include "platform/base/Log.h"
 #include "platform/scene/SceneObject.h"
 #include "platform/scene/World.h"
 

@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "platform/scene/Log.h"
+#include "platform/base/Log.h"
 #include "platform/scene/World.h"
 
 namespace Time {

@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "platform/scene/Component.h"
-#include "platform/scene/Log.h"
+#include "platform/base/Log.h"
 #include "platform/scene/SceneObject.h"
 #include "platform/scene/World.h"
 

@@ -8,7 +8,7 @@
 #include <glm/vec3.hpp>
 #include <glm/vec4.hpp>
 
-#include "platform/scene/Ease.h"
+#include "platform/base/Ease.h"
 #include "platform/scene/ObjectRef.h"
 
 class SceneObject;

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "platform/scene/Log.h"
+#include "platform/base/Log.h"
 
 namespace {
 World* currentWorld = nullptr;

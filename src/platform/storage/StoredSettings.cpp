@@ -5,7 +5,7 @@
 #include <ctime>
 #include <filesystem>
 
-#include "platform/scene/Log.h"
+#include "platform/base/Log.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 #include "platform/resources/ComponentRegistry.h"
 #include "platform/resources/Fields.h"
 #include "platform/scene/CanvasGroup.h"
-#include "platform/scene/Log.h"
+#include "platform/base/Log.h"
 #include "platform/scene/SceneObject.h"
 #include "platform/ui/Graphic.h"
 

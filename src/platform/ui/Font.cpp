@@ -7,7 +7,7 @@
 #include <iterator>
 
 #include "platform/render/Window.h"
-#include "platform/scene/Log.h"
+#include "platform/base/Log.h"
 
 struct Font::Info {
     stbtt_fontinfo font;

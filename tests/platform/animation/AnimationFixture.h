@@ -5,7 +5,7 @@
 
 #include "platform/animation/AnimationController.h"
 #include "platform/resources/ResourceLoader.h"
-#include "platform/scene/Log.h"
+#include "platform/base/Log.h"
 #include "support/WorldFixture.h"
 
 // A world whose assets are the small controllers, clips and screens beside these tests.

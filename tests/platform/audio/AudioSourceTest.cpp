@@ -13,7 +13,7 @@
 #include "platform/audio/AudioSource.h"
 #include "platform/resources/ResourceLoader.h"
 #include "platform/resources/Template.h"
-#include "platform/scene/Log.h"
+#include "platform/base/Log.h"
 #include "support/WorldFixture.h"
 
 namespace {

@@ -9,7 +9,7 @@
 
 #include "platform/device/WebOpener.h"
 #include "platform/resources/ResourceLoader.h"
-#include "platform/scene/Log.h"
+#include "platform/base/Log.h"
 #include "support/WorldFixture.h"
 
 namespace {

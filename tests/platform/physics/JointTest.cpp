@@ -9,7 +9,7 @@
 #include "platform/physics/HingeJoint.h"
 #include "platform/physics/Joint.h"
 #include "platform/resources/Template.h"
-#include "platform/scene/Log.h"
+#include "platform/base/Log.h"
 
 namespace {
 

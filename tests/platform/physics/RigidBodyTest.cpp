@@ -3,7 +3,7 @@
 
 #include "PhysicsFixture.h"
 #include "platform/resources/Template.h"
-#include "platform/scene/Log.h"
+#include "platform/base/Log.h"
 
 namespace {
 

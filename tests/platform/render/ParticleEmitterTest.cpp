@@ -3,7 +3,7 @@
 #include <glm/geometric.hpp>
 
 #include "platform/render/ParticleEmitter.h"
-#include "platform/scene/Random.h"
+#include "platform/base/Random.h"
 #include "platform/scene/SceneObject.h"
 #include "support/WorldFixture.h"
 

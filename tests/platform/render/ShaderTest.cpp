@@ -3,7 +3,7 @@
 #include "RenderFixture.h"
 #include "platform/render/Shader.h"
 #include "platform/render/ShaderSources.h"
-#include "platform/scene/Log.h"
+#include "platform/base/Log.h"
 
 namespace {
 

@@ -7,7 +7,7 @@
 #include "platform/resources/ResourceLoader.h"
 #include "platform/resources/SceneLoader.h"
 #include "platform/resources/Template.h"
-#include "platform/scene/Log.h"
+#include "platform/base/Log.h"
 #include "support/WorldFixture.h"
 
 namespace {

@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/scene/Log.h"
+#include "platform/base/Log.h"
 #include "platform/scene/World.h"
 #include "support/WorldFixture.h"
 

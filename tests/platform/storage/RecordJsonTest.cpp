@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/resources/RecordJson.h"
-#include "platform/scene/Log.h"
+#include "platform/base/Log.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 
 #include <fstream>
 
-#include "platform/scene/Log.h"
+#include "platform/base/Log.h"
 #include "platform/storage/StoredSettings.h"
 #include "support/WorldFixture.h"
 

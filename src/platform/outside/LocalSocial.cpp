@@ -1,6 +1,6 @@
-#include "platform/services/LocalSocial.h"
+#include "platform/outside/LocalSocial.h"
 
-#include "platform/scene/Log.h"
+#include "platform/base/Log.h"
 
 LocalSocial::LocalSocial(World& w, std::shared_ptr<AnalyticsFile> f)
     : world(w), file(std::move(f)) {}

@@ -3,10 +3,10 @@
 #include <filesystem>
 #include <memory>
 
-#include "platform/scene/Log.h"
-#include "platform/services/AnalyticsFile.h"
-#include "platform/services/AnalyticsLines.h"
-#include "platform/services/LocalAnalytics.h"
+#include "platform/base/Log.h"
+#include "platform/outside/AnalyticsFile.h"
+#include "platform/outside/AnalyticsLines.h"
+#include "platform/outside/LocalAnalytics.h"
 #include "support/WorldFixture.h"
 
 namespace {

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "platform/scene/World.h"
-#include "platform/services/AdsService.h"
+#include "platform/outside/AdsService.h"
 
 // The advertising service of this machine: a rewarded "video" is a full-screen overlay with a
 // countdown and a close button. After initialising, every placement becomes ready once a short

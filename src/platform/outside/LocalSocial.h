@@ -4,8 +4,8 @@
 #include <memory>
 
 #include "platform/scene/World.h"
-#include "platform/services/AnalyticsFile.h"
-#include "platform/services/SocialService.h"
+#include "platform/outside/AnalyticsFile.h"
+#include "platform/outside/SocialService.h"
 
 // The social SDK of this machine. Initialisation completes at the start of the next frame; an
 // activation is recorded as an "app_activation" line of the analytics file. It has no screens of

@@ -1,8 +1,8 @@
-#include "platform/services/LocalAnalytics.h"
+#include "platform/outside/LocalAnalytics.h"
 
 #include <chrono>
 
-#include "platform/scene/Log.h"
+#include "platform/base/Log.h"
 
 namespace {
 

@@ -1,11 +1,11 @@
-#include "platform/services/AnalyticsFile.h"
+#include "platform/outside/AnalyticsFile.h"
 
 #include <chrono>
 #include <cstdio>
 #include <ctime>
 #include <fstream>
 
-#include "platform/scene/Log.h"
+#include "platform/base/Log.h"
 
 namespace {
 

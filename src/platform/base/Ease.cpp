@@ -1,4 +1,4 @@
-#include "platform/scene/Ease.h"
+#include "platform/base/Ease.h"
 
 #include <array>
 #include <cmath>

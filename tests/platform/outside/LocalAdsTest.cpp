@@ -3,8 +3,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/scene/Log.h"
-#include "platform/services/LocalAds.h"
+#include "platform/base/Log.h"
+#include "platform/outside/LocalAds.h"
 #include "support/WorldFixture.h"
 
 namespace {

@@ -1,4 +1,4 @@
-#include "platform/scene/Random.h"
+#include "platform/base/Random.h"
 
 #include <algorithm>
 #include <cmath>

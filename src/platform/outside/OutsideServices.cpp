@@ -1,10 +1,10 @@
-#include "platform/services/OutsideServices.h"
+#include "platform/outside/OutsideServices.h"
 
-#include "platform/scene/Log.h"
-#include "platform/services/AnalyticsFile.h"
-#include "platform/services/LocalAds.h"
-#include "platform/services/LocalAnalytics.h"
-#include "platform/services/LocalSocial.h"
+#include "platform/base/Log.h"
+#include "platform/outside/AnalyticsFile.h"
+#include "platform/outside/LocalAds.h"
+#include "platform/outside/LocalAnalytics.h"
+#include "platform/outside/LocalSocial.h"
 
 OutsideServices::OutsideServices(World& w) : world(w) {}
 

@@ -6,8 +6,8 @@
 #include <memory>
 #include <string>
 
-#include "platform/services/AnalyticsFile.h"
-#include "platform/services/AnalyticsService.h"
+#include "platform/outside/AnalyticsFile.h"
+#include "platform/outside/AnalyticsService.h"
 
 // The analytics service of this machine: every accepted event becomes a line of the analytics
 // file. Timers run on a steady millisecond clock.

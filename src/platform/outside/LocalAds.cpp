@@ -1,8 +1,8 @@
-#include "platform/services/LocalAds.h"
+#include "platform/outside/LocalAds.h"
 
 #include <algorithm>
 
-#include "platform/scene/Log.h"
+#include "platform/base/Log.h"
 
 LocalAds::LocalAds(World& w, Settings s) : world(w), settings(s) {
     system = world.AddSystem(FramePhase::BeforeTick, [this] { Update(); });

@@ -2,10 +2,10 @@
 
 #include <memory>
 
-#include "platform/scene/Log.h"
-#include "platform/services/AnalyticsFile.h"
-#include "platform/services/AnalyticsLines.h"
-#include "platform/services/LocalSocial.h"
+#include "platform/base/Log.h"
+#include "platform/outside/AnalyticsFile.h"
+#include "platform/outside/AnalyticsLines.h"
+#include "platform/outside/LocalSocial.h"
 #include "support/WorldFixture.h"
 
 namespace {

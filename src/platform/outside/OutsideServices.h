@@ -6,9 +6,9 @@
 #include <string>
 
 #include "platform/scene/World.h"
-#include "platform/services/AdsService.h"
-#include "platform/services/AnalyticsService.h"
-#include "platform/services/SocialService.h"
+#include "platform/outside/AdsService.h"
+#include "platform/outside/AnalyticsService.h"
+#include "platform/outside/SocialService.h"
 
 class AnalyticsFile;
 class LocalAds;
