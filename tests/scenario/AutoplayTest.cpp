@@ -4,6 +4,7 @@
 
 #include <array>
 #include <cstdio>
+#include <fstream>
 #include <memory>
 #include <sstream>
 #include <string>
@@ -15,11 +16,11 @@
 #include "gameplay/GameManager.h"
 #include "gameplay/GameplayAutoplay.h"
 #include "gameplay/PlayerAimController.h"
+#include "platform/base/Random.h"
 #include "platform/device/DeviceInfo.h"
 #include "platform/input/Pointer.h"
-#include "platform/resources/SceneLoader.h"
-#include "platform/base/Random.h"
 #include "platform/outside/OutsideServices.h"
+#include "platform/resources/SceneLoader.h"
 #include "platform/storage/StoredSettings.h"
 #include "support/WorldFixture.h"
 #include "ui/ScreenAutoplay.h"
@@ -79,6 +80,25 @@ public:
     SceneObject* scene = nullptr;
 };
 
+// Runs the game binary, headless, with the given options; its standard output.
+std::string RunBinary(const std::string& arguments, int& exitStatus) {
+    const std::string command = "SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy " +
+                                std::string(STAGESTRIKE_BINARY) + " " + arguments + " 2>/dev/null";
+    FILE* pipe = popen(command.c_str(), "r");
+    if (pipe == nullptr) {
+        exitStatus = -1;
+        return "";
+    }
+    std::string out;
+    std::array<char, 4096> buffer;
+    for (size_t read; (read = fread(buffer.data(), 1, buffer.size(), pipe)) > 0;) {
+        out.append(buffer.data(), read);
+    }
+    const int status = pclose(pipe);
+    exitStatus = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    return out;
+}
+
 std::vector<nlohmann::json> JsonLines(const std::string& text) {
     std::vector<nlohmann::json> lines;
     std::istringstream in(text);
@@ -134,21 +154,13 @@ TEST_F(AutoplayTest, WithNoInputAnEnemyReachesTheCharacterAndTheLevelIsLost) {
 }
 
 TEST_F(AutoplayTest, TheBinaryReportsEachLevelAsOneJsonLineOnStandardOutput) {
-    const std::string command = "SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy " +
-                                std::string(STAGESTRIKE_BINARY) +
-                                " --headless --autoplay --levels 1 --fixed-dt 0.0166"
-                                " --frames 6000 --resolution 270x480 --data-dir " +
-                                data + " 2>/dev/null";
-    FILE* pipe = popen(command.c_str(), "r");
-    ASSERT_NE(pipe, nullptr);
-    std::string out;
-    std::array<char, 4096> buffer;
-    for (size_t read; (read = fread(buffer.data(), 1, buffer.size(), pipe)) > 0;) {
-        out.append(buffer.data(), read);
-    }
-    const int status = pclose(pipe);
-    ASSERT_TRUE(WIFEXITED(status));
-    EXPECT_EQ(WEXITSTATUS(status), 0);
+    int status = -1;
+    const std::string out = RunBinary(
+        "--headless --autoplay --levels 1 --fixed-dt 0.0166"
+        " --frames 6000 --resolution 270x480 --data-dir " +
+            data,
+        status);
+    EXPECT_EQ(status, 0);
     const std::vector<nlohmann::json> lines = JsonLines(out);
     ASSERT_EQ(lines.size(), 1u) << "standard output carries only the level lines:\n" << out;
     const nlohmann::json& line = lines.front();
@@ -161,6 +173,35 @@ TEST_F(AutoplayTest, TheBinaryReportsEachLevelAsOneJsonLineOnStandardOutput) {
     EXPECT_GT(line["shots"].get<int>(), 0);
     EXPECT_GT(line["enemies"].get<int>(), 0);
     EXPECT_TRUE(line["coins"].is_number_integer());
+}
+
+// Drawing must not change what is played: the bot through the menus and a level, once with every
+// frame drawn and once with nothing drawn, leaves the same level lines and stored settings.
+TEST_F(AutoplayTest, APlayWithoutDrawingIsThePlayWithDrawing) {
+    const std::string play =
+        "--headless --autoplay --levels 1 --fixed-dt 0.0166 --seed 9"
+        " --resolution 108x192 --data-dir ";
+    std::string levelLines[2];
+    std::string storedSettings[2];
+    for (int drawn = 0; drawn < 2; ++drawn) {
+        const std::string run = folder.File(drawn != 0 ? "drawn" : "plain");
+        std::filesystem::create_directories(run);
+        // The device's identifier is the one thing two fresh data directories differ in.
+        std::ofstream(run + "/device-id") << "4a2b3275-8e28-40de-95fb-51878f5da48c\n";
+        int status = -1;
+        levelLines[drawn] = RunBinary(
+            play + run + (drawn != 0 ? " --screenshot " + run + "/last.png" : ""), status);
+        EXPECT_EQ(status, 0);
+        storedSettings[drawn] = RunBinary("--dump-settings --data-dir " + run, status);
+    }
+    EXPECT_TRUE(std::filesystem::exists(folder.File("drawn/last.png"))) << "a frame was drawn";
+    ASSERT_EQ(JsonLines(levelLines[0]).size(), 1u) << levelLines[0];
+    EXPECT_EQ(JsonLines(levelLines[0]).front()["result"], "won");
+    EXPECT_EQ(levelLines[0], levelLines[1]);
+    EXPECT_NE(storedSettings[0].find("\"LEVELINDEX\",\"kind\":\"int\",\"value\":1"),
+              std::string::npos)
+        << storedSettings[0];
+    EXPECT_EQ(storedSettings[0], storedSettings[1]);
 }
 
 }  // namespace

@@ -12,6 +12,8 @@
 #include <nlohmann/json.hpp>
 
 #include "platform/audio/AudioDevice.h"
+#include "platform/base/Log.h"
+#include "platform/base/Random.h"
 #include "platform/device/AppLifecycle.h"
 #include "platform/device/DeviceInfo.h"
 #include "platform/device/Haptics.h"
@@ -22,8 +24,6 @@
 #include "platform/render/Window.h"
 #include "platform/resources/ResourceLoader.h"
 #include "platform/resources/SceneLoader.h"
-#include "platform/base/Log.h"
-#include "platform/base/Random.h"
 #include "platform/scene/World.h"
 #include "platform/storage/StoredSettings.h"
 
@@ -127,7 +127,9 @@ bool Application::Prepare() {
         return false;
     }
     world = std::make_unique<World>();
-    renderer = &Renderer::Attach(*world);
+    if (window) {
+        renderer = &Renderer::Attach(*world);
+    }
     for (const StartupHook& hook : StartupHooks()) {
         if (!hook(*this)) {
             exitCode = 1;
@@ -152,7 +154,25 @@ int Application::Run() {
     return exitCode;
 }
 
+bool Application::DrawsFrames() const {
+    return !options.headless || !options.screenshot.empty() || !options.shotsDir.empty();
+}
+
 bool Application::OpenDisplay() {
+    if (options.headless) {
+        // No sound card either, whether or not anything is drawn.
+        SDL_setenv("SDL_AUDIODRIVER", "dummy", 1);
+    }
+    if (!DrawsFrames()) {
+        // Nobody looks at the frames: no GL context, no window. Everything the game reads about
+        // the screen comes from the logical display size, so the simulation is the same.
+        if (SDL_InitSubSystem(SDL_INIT_EVENTS) != 0) {
+            Log::Error(std::string("Application: SDL events could not start: ") + SDL_GetError());
+            return false;
+        }
+        Log::Info("Application: headless without pictures; frames are simulated, not drawn");
+        return true;
+    }
     Window::Settings settings;
     settings.width = options.width;
     settings.height = options.height;
@@ -206,7 +226,7 @@ bool Application::PollEvents() {
                 SetMinimised(activity.Minimised());
                 break;
             case SDL_KEYDOWN:
-                if (event.key.repeat != 0) {
+                if (event.key.repeat != 0 || window == nullptr) {
                     break;
                 }
                 if (event.key.keysym.sym == SDLK_F11) {
@@ -219,6 +239,9 @@ bool Application::PollEvents() {
                 }
                 break;
             default: {
+                if (window == nullptr) {
+                    break;
+                }
                 const glm::ivec2 size = window->Size();
                 Pointer::HandleEvent(event, window->WindowLetterbox(), size.x, size.y);
                 break;
@@ -243,7 +266,9 @@ void Application::RunFrames() {
         }
         if (Display::ResolutionGeneration() != resolutionGeneration) {
             resolutionGeneration = Display::ResolutionGeneration();
-            window->SetFullscreen(Display::WantsFullscreen());
+            if (window) {
+                window->SetFullscreen(Display::WantsFullscreen());
+            }
         }
         const Clock::time_point frameStart = Clock::now();
         float dt;
@@ -255,7 +280,7 @@ void Application::RunFrames() {
         last = frameStart;
         world->Step(dt);
         Haptics::Update();
-        if (renderer != nullptr) {
+        if (renderer != nullptr && window) {
             window->Present(renderer->LogicalFramebuffer(), renderer->LogicalSize());
         }
         ++frame;

@@ -29,10 +29,13 @@ public:
     const CommandLine& Options() const { return options; }
     const std::string& DataDirectory() const { return dataDirectory; }
     World& GetWorld() { return *world; }
-    // The window and renderer (also headless, offscreen); null before start-up or when the
-    // display could not be opened.
+    // The window and renderer (also headless, offscreen, when frames are drawn); null before
+    // start-up, when nothing is drawn or when the display could not be opened.
     Window* GetWindow() { return window.get(); }
     Renderer* GetRenderer() { return renderer; }
+    // Whether frames are drawn: always in a window; headless only when a picture is asked for
+    // (--screenshot, --shots). Otherwise there is no GL context and no renderer at all.
+    bool DrawsFrames() const;
     // Writes the last frame as a PNG at the logical resolution.
     bool SaveScreenshot(const std::string& path);
 

@@ -44,7 +44,7 @@ const std::vector<Option>& Options() {
     static const std::vector<Option> options = {
         {"--help", nullptr, "print this list and exit",
          [](CommandLine& c, const std::string&) { return c.help = true; }},
-        {"--headless", nullptr, "run without a window or sound device (offscreen rendering)",
+        {"--headless", nullptr, "no window or sound device; draws only for --screenshot or --shots",
          [](CommandLine& c, const std::string&) { return c.headless = true; }},
         {"--fullscreen", nullptr, "start in full screen (F11 toggles)",
          [](CommandLine& c, const std::string&) { return c.fullscreen = true; }},
