@@ -1,6 +1,8 @@
 #include "platform/base/Log.h"
 
+#include <chrono>
 #include <cstdio>
+#include <ctime>
 
 namespace Log {
 
@@ -10,14 +12,34 @@ bool quietStderr = false;
 Capture* activeCapture = nullptr;
 }  // namespace
 
+// The local wall-clock time to the millisecond, so lines of one run can be timed against each
+// other and lines of different runs told apart in the appended file.
+std::string Stamp() {
+    using namespace std::chrono;
+    const system_clock::time_point now = system_clock::now();
+    const std::time_t seconds = system_clock::to_time_t(now);
+    const auto millis = duration_cast<milliseconds>(now.time_since_epoch()).count() % 1000;
+    std::tm local{};
+    localtime_r(&seconds, &local);
+    char text[32];
+    const size_t length = std::strftime(text, sizeof text, "%Y-%m-%d %H:%M:%S", &local);
+    std::snprintf(text + length, sizeof text - length, ".%03d", static_cast<int>(millis));
+    return text;
+}
+
 void Write(Level level, std::string_view text) {
     const char* tag = level == Level::Error ? "error" : "info";
-    if (!quietStderr) {
-        std::fprintf(stderr, "[%s] %.*s\n", tag, static_cast<int>(text.size()), text.data());
-    }
-    if (logFile != nullptr) {
-        std::fprintf(logFile, "[%s] %.*s\n", tag, static_cast<int>(text.size()), text.data());
-        std::fflush(logFile);
+    if (!quietStderr || logFile != nullptr) {
+        const std::string stamp = Stamp();
+        if (!quietStderr) {
+            std::fprintf(stderr, "%s [%s] %.*s\n", stamp.c_str(), tag,
+                         static_cast<int>(text.size()), text.data());
+        }
+        if (logFile != nullptr) {
+            std::fprintf(logFile, "%s [%s] %.*s\n", stamp.c_str(), tag,
+                         static_cast<int>(text.size()), text.data());
+            std::fflush(logFile);
+        }
     }
     if (activeCapture != nullptr) {
         activeCapture->lines.push_back({level, std::string(text)});

@@ -4,6 +4,8 @@
 
 #include <array>
 #include <cstdio>
+#include <fstream>
+#include <regex>
 #include <string>
 
 #include "platform/storage/StoredSettings.h"
@@ -100,6 +102,20 @@ TEST(Binary, ADamagedSaveDoesNotStopTheGameFromBooting) {
     }
     fclose(file);
     EXPECT_NE(log.find("moved aside"), std::string::npos);
+}
+
+// Every line of the log carries the local time to the millisecond before its level.
+TEST(Binary, LogLinesCarryATimeStamp) {
+    TemporaryDirectory data;
+    ASSERT_EQ(RunBinary("--headless --frames 3 --fixed-dt 0.02 --data-dir " + data.Path()).status,
+              0);
+    std::ifstream log(data.File("log.txt"));
+    const std::regex stamped(R"(\d{4}-\d\d-\d\d \d\d:\d\d:\d\d\.\d{3} \[(info|error)\] .+)");
+    int lines = 0;
+    for (std::string line; std::getline(log, line); ++lines) {
+        EXPECT_TRUE(std::regex_match(line, stamped)) << line;
+    }
+    EXPECT_GT(lines, 0);
 }
 
 }  // namespace
