@@ -190,7 +190,9 @@ TEST_F(AutoplayTest, APlayWithoutDrawingIsThePlayWithDrawing) {
         std::ofstream(run + "/device-id") << "4a2b3275-8e28-40de-95fb-51878f5da48c\n";
         int status = -1;
         levelLines[drawn] = RunBinary(
-            play + run + (drawn != 0 ? " --screenshot " + run + "/last.png" : ""), status);
+            play + run +
+                (drawn != 0 ? " --draw-every-frame --screenshot " + run + "/last.png" : ""),
+            status);
         EXPECT_EQ(status, 0);
         storedSettings[drawn] = RunBinary("--dump-settings --data-dir " + run, status);
     }

@@ -69,7 +69,8 @@ public:
         window = draw ? SharedWindow() : nullptr;
         world = std::make_unique<World>();
         if (window) {
-            Renderer::Attach(*world);
+            // Only the frames that pictures are taken of are drawn, as the headless binary does.
+            Renderer::Attach(*world).DrawOnlyForPictures(true);
         }
         LocalServiceSettings services;
         services.dataDirectory = data;

@@ -129,6 +129,8 @@ bool Application::Prepare() {
     world = std::make_unique<World>();
     if (window) {
         renderer = &Renderer::Attach(*world);
+        // Offscreen, only the frames that pictures are taken of need drawing.
+        renderer->DrawOnlyForPictures(options.headless && !options.drawEveryFrame);
     }
     for (const StartupHook& hook : StartupHooks()) {
         if (!hook(*this)) {
@@ -155,7 +157,8 @@ int Application::Run() {
 }
 
 bool Application::DrawsFrames() const {
-    return !options.headless || !options.screenshot.empty() || !options.shotsDir.empty();
+    return !options.headless || options.drawEveryFrame || !options.screenshot.empty() ||
+           !options.shotsDir.empty();
 }
 
 bool Application::OpenDisplay() {

@@ -33,8 +33,9 @@ public:
     // start-up, when nothing is drawn or when the display could not be opened.
     Window* GetWindow() { return window.get(); }
     Renderer* GetRenderer() { return renderer; }
-    // Whether frames are drawn: always in a window; headless only when a picture is asked for
-    // (--screenshot, --shots). Otherwise there is no GL context and no renderer at all.
+    // Whether anything is drawn: always in a window; headless only when a picture is asked for
+    // (--screenshot, --shots: then only the frames pictures are taken of) or every frame is.
+    // Otherwise there is no GL context and no renderer at all.
     bool DrawsFrames() const;
     // Writes the last frame as a PNG at the logical resolution.
     bool SaveScreenshot(const std::string& path);

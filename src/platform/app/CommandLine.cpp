@@ -46,6 +46,8 @@ const std::vector<Option>& Options() {
          [](CommandLine& c, const std::string&) { return c.help = true; }},
         {"--headless", nullptr, "no window or sound device; draws only for --screenshot or --shots",
          [](CommandLine& c, const std::string&) { return c.headless = true; }},
+        {"--draw-every-frame", nullptr, "headless: draw every frame, as a window does",
+         [](CommandLine& c, const std::string&) { return c.drawEveryFrame = true; }},
         {"--fullscreen", nullptr, "start in full screen (F11 toggles)",
          [](CommandLine& c, const std::string&) { return c.fullscreen = true; }},
         {"--frames", "N", "run N frames, then exit",

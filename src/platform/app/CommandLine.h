@@ -8,6 +8,7 @@
 struct CommandLine {
     bool help = false;
     bool headless = false;
+    bool drawEveryFrame = false;  // headless: draw every frame, not only those pictures are of
     bool fullscreen = false;
     bool dumpSettings = false;
     bool autoplay = false;

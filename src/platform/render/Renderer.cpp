@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/base/Log.h"
 #include "platform/render/Camera.h"
 #include "platform/render/DirectionalLight.h"
 #include "platform/render/Display.h"
@@ -14,7 +15,6 @@
 #include "platform/render/Quality.h"
 #include "platform/render/RenderSettings.h"
 #include "platform/render/Window.h"
-#include "platform/base/Log.h"
 #include "platform/ui/UiRenderer.h"
 
 Renderer::Renderer(World& w) : world(w), uiRenderer(std::make_unique<UiRenderer>()) {
@@ -28,7 +28,11 @@ Renderer::Renderer(World& w) : world(w), uiRenderer(std::make_unique<UiRenderer>
         Log::Error("Renderer: a shader did not build (see above); frames stay black");
     }
     stats.ready = ready;
-    systemId = world.AddSystem(FramePhase::Render, [this] { RenderFrame(); });
+    systemId = world.AddSystem(FramePhase::Render, [this] {
+        if (!onlyForPictures) {
+            RenderFrame();
+        }
+    });
 }
 
 Renderer::~Renderer() {
@@ -78,6 +82,7 @@ void Renderer::RenderFrame() {
     }
     stats = Stats{};
     stats.ready = true;
+    drawnFrame = world.Time().frameCount;
     const glm::ivec2 logicalSize{Display::Width(), Display::Height()};
     const Quality::Level& quality = Quality::Current();
     const glm::ivec2 renderResolution = Display::RenderResolution();
@@ -214,7 +219,10 @@ std::vector<unsigned char> Renderer::ReadPixels() const {
     return flipped;
 }
 
-bool Renderer::SaveScreenshot(const std::string& path) const {
+bool Renderer::SaveScreenshot(const std::string& path) {
+    if (onlyForPictures && (drawnFrame != world.Time().frameCount || LogicalFramebuffer() == 0)) {
+        RenderFrame();
+    }
     const std::vector<unsigned char> pixels = ReadPixels();
     const glm::ivec2 size = logicalTarget.Size();
     if (pixels.empty()) {

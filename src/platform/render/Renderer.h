@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
@@ -26,6 +27,9 @@ public:
 
     // Draws one frame now (the Render phase calls this).
     void RenderFrame();
+    // Headless runs draw only the frames a picture is taken of: the Render phase then leaves
+    // the frame alone, and a screenshot first draws the world as it stands.
+    void DrawOnlyForPictures(bool value) { onlyForPictures = value; }
 
     unsigned LogicalFramebuffer() const { return logicalTarget.Framebuffer(); }
     glm::ivec2 LogicalSize() const { return logicalTarget.Size(); }
@@ -34,7 +38,7 @@ public:
     // The last frame's pixels, RGBA, top row first, at the logical resolution.
     std::vector<unsigned char> ReadPixels() const;
     // Writes the last frame as a PNG; false with an error line when it cannot.
-    bool SaveScreenshot(const std::string& path) const;
+    bool SaveScreenshot(const std::string& path);
 
     struct Stats {
         int drawCalls = 0;
@@ -50,6 +54,8 @@ private:
     World& world;
     World::SystemId systemId = 0;
     bool ready = false;
+    bool onlyForPictures = false;
+    uint64_t drawnFrame = 0;  // the world's frame count when it was last drawn
     RenderTarget sceneTarget;
     RenderTarget resolveTarget;
     RenderTarget logicalTarget;
