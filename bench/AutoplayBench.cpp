@@ -13,12 +13,15 @@
 #include <memory>
 #include <string>
 
+#include "game/GameComponents.h"
 #include "gameplay/GameplayAutoplay.h"
+#include "platform/app/EngineComponents.h"
 #include "platform/base/Log.h"
 #include "platform/base/Random.h"
 #include "platform/device/DeviceInfo.h"
 #include "platform/input/Pointer.h"
 #include "platform/outside/OutsideServices.h"
+#include "platform/resources/ComponentRegistry.h"
 #include "platform/resources/SceneLoader.h"
 #include "platform/scene/World.h"
 #include "platform/storage/StoredSettings.h"
@@ -46,6 +49,8 @@ long PeakResidentKilobytes() {
 
 int main() {
     Log::SetQuiet(true);
+    RegisterEngineComponents(ComponentRegistry::Program());
+    RegisterGameComponents(ComponentRegistry::Program());
     setenv("SDL_AUDIODRIVER", "dummy", 1);  // sounds play into nothing, as headless runs do
     const std::string data =
         (std::filesystem::temp_directory_path() / "stagestrike-autoplay-bench").string();

@@ -14,18 +14,21 @@
 #include <vector>
 
 #include "core/LevelManager.h"
+#include "game/GameComponents.h"
 #include "gameplay/AICharacter.h"
 #include "gameplay/Character.h"
 #include "gameplay/GameManager.h"
 #include "gameplay/GameplayAutoplay.h"
 #include "gameplay/PlayerAimController.h"
 #include "gameplay/StageParent.h"
+#include "platform/app/EngineComponents.h"
+#include "platform/base/Log.h"
+#include "platform/base/Random.h"
 #include "platform/input/Pointer.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/RigidBody.h"
+#include "platform/resources/ComponentRegistry.h"
 #include "platform/resources/SceneLoader.h"
-#include "platform/base/Log.h"
-#include "platform/base/Random.h"
 #include "platform/scene/World.h"
 #include "platform/storage/StoredSettings.h"
 #include "weapons/Weapon.h"
@@ -102,6 +105,8 @@ long PeakResidentKilobytes() {
 
 int main() {
     Log::SetQuiet(true);
+    RegisterEngineComponents(ComponentRegistry::Program());
+    RegisterGameComponents(ComponentRegistry::Program());
     const std::string data =
         (std::filesystem::temp_directory_path() / "stagestrike-frame-bench").string();
     std::filesystem::remove_all(data);

@@ -9,12 +9,14 @@
 #include <memory>
 #include <vector>
 
+#include "platform/app/EngineComponents.h"
+#include "platform/base/Log.h"
 #include "platform/render/Display.h"
 #include "platform/render/Quality.h"
 #include "platform/render/Renderer.h"
 #include "platform/render/Window.h"
+#include "platform/resources/ComponentRegistry.h"
 #include "platform/resources/SceneLoader.h"
-#include "platform/base/Log.h"
 #include "platform/scene/World.h"
 
 namespace {
@@ -36,6 +38,7 @@ double MillisecondsPerFrame(F&& frame) {
 
 int main() {
     Log::SetQuiet(true);
+    RegisterEngineComponents(ComponentRegistry::Program());
     Window::Settings settings;
     settings.headless = true;  // the default window size, 540 x 960
     std::unique_ptr<Window> window = Window::Open(settings);

@@ -1,19 +1,16 @@
 #include "core/AppStartActivityManager.h"
 
 #include "core/AppValueController.h"
+#include "core/GameRun.h"
 #include "gameplay/GameManager.h"
-#include "platform/app/Application.h"
-#include "platform/render/Display.h"
-#include "platform/resources/ComponentRegistry.h"
-#include "platform/scene/GameTime.h"
 #include "platform/base/Log.h"
 #include "platform/outside/OutsideServices.h"
+#include "platform/render/Display.h"
+#include "platform/scene/GameTime.h"
 #include "platform/storage/StoredSettings.h"
 #include "services/VibrationsController.h"
 #include "ui/UILoading.h"
 #include "ui/UIManager.h"
-
-STAGESTRIKE_REGISTER_COMPONENT(AppStartActivityManager)
 
 ObjectRef<AppStartActivityManager> AppStartActivityManager::Instance;
 
@@ -37,10 +34,10 @@ void AppStartActivityManager::OnCreated() {
     Instance = this;
     // The outside services of this machine keep their records in the run's data directory and
     // follow the run's ads option; they start with the first manager that uses them.
-    if (Application* app = Application::Current(); app != nullptr) {
+    if (const GameRun* run = GetWorld().FindSubsystem<GameRun>(); run != nullptr) {
         LocalServiceSettings settings;
-        settings.dataDirectory = app->DataDirectory();
-        settings.adsAvailable = app->Options().ads != "unavailable";
+        settings.dataDirectory = run->DataDirectory();
+        settings.adsAvailable = run->GetOptions().adsAvailable;
         GetWorld().Subsystem<OutsideServices>().Configure(settings);
     }
 }

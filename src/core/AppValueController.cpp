@@ -4,17 +4,14 @@
 #include <limits>
 
 #include "core/ManagerInstance.h"
+#include "platform/base/Log.h"
 #include "platform/device/DeviceInfo.h"
-#include "platform/resources/ComponentRegistry.h"
 #include "platform/resources/RecordJson.h"
 #include "platform/resources/SceneLoader.h"
-#include "platform/base/Log.h"
 #include "platform/scene/World.h"
 #include "platform/storage/StoredSettings.h"
 #include "ui/UILoading.h"
 #include "ui/UIManager.h"
-
-STAGESTRIKE_REGISTER_COMPONENT(AppValueController)
 
 ObjectRef<AppValueController> AppValueController::Instance;
 

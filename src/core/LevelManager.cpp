@@ -1,12 +1,9 @@
 #include "core/LevelManager.h"
 
 #include "core/ManagerInstance.h"
-#include "platform/resources/ComponentRegistry.h"
 #include "platform/base/Log.h"
 #include "platform/base/Random.h"
 #include "platform/storage/StoredSettings.h"
-
-STAGESTRIKE_REGISTER_COMPONENT(LevelManager)
 
 ObjectRef<LevelManager> LevelManager::Instance;
 

@@ -6,7 +6,7 @@
 
 #include <glm/vec4.hpp>
 
-#include "gameplay/GameManager.h"
+#include "gameplay/WeaponType.h"
 #include "platform/resources/Fields.h"
 #include "platform/resources/ResourceLoader.h"
 #include "platform/resources/Template.h"
@@ -28,7 +28,7 @@ public:
     struct Level {
         std::string ElementName;  // a label; no behaviour
         AssetRef<Template> LevelEnvrionmentPrefab;
-        GameManager::WeaponType CurrentLevelWeapon = GameManager::WeaponType::None;
+        WeaponType CurrentLevelWeapon = WeaponType::None;
         glm::vec4 FogColor{1.0f};  // red, green, blue, alpha, 0 to 1
         AssetRef<Material> SkyboxMaterial;
         AssetRef<Material> Water;

@@ -4,13 +4,10 @@
 #include "core/LevelManager.h"
 #include "core/ManagerInstance.h"
 #include "external/GameAnalyticsManager.h"
-#include "platform/resources/ComponentRegistry.h"
-#include "platform/resources/Fields.h"
 #include "platform/base/Log.h"
 #include "platform/outside/OutsideServices.h"
+#include "platform/resources/Fields.h"
 #include "ui/UILevelFailed.h"
-
-STAGESTRIKE_REGISTER_COMPONENT(AdsManager)
 
 ObjectRef<AdsManager> AdsManager::Instance;
 

@@ -1,12 +1,9 @@
 #include "external/FacebookManager.h"
 
 #include "core/ManagerInstance.h"
-#include "platform/resources/ComponentRegistry.h"
-#include "platform/scene/GameTime.h"
 #include "platform/base/Log.h"
 #include "platform/outside/OutsideServices.h"
-
-STAGESTRIKE_REGISTER_COMPONENT(FacebookManager)
+#include "platform/scene/GameTime.h"
 
 ObjectRef<FacebookManager> FacebookManager::Instance;
 

@@ -4,10 +4,7 @@
 #include "core/ManagerInstance.h"
 #include "external/AdsManager.h"
 #include "platform/device/DeviceInfo.h"
-#include "platform/resources/ComponentRegistry.h"
 #include "platform/outside/OutsideServices.h"
-
-STAGESTRIKE_REGISTER_COMPONENT(GameAnalyticsManager)
 
 ObjectRef<GameAnalyticsManager> GameAnalyticsManager::Instance;
 

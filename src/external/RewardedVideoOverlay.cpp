@@ -3,13 +3,10 @@
 #include <cmath>
 #include <string>
 
-#include "platform/resources/ComponentRegistry.h"
-#include "platform/resources/Fields.h"
 #include "platform/outside/LocalAds.h"
 #include "platform/outside/OutsideServices.h"
+#include "platform/resources/Fields.h"
 #include "platform/ui/Text.h"
-
-STAGESTRIKE_REGISTER_COMPONENT(RewardedVideoOverlay)
 
 void RewardedVideoOverlay::Fields(FieldVisitor& v) {
     Field(v, "Panel", Panel);

@@ -12,13 +12,10 @@
 #include "platform/physics/RigidBody.h"
 #include "platform/render/Material.h"
 #include "platform/render/MeshRenderer.h"
-#include "platform/resources/ComponentRegistry.h"
 #include "platform/scene/GameTime.h"
 #include "platform/scene/SceneObject.h"
 #include "platform/scene/World.h"
 #include "ui/UIGameplay.h"
-
-STAGESTRIKE_REGISTER_COMPONENT(AICharacter)
 
 namespace {
 

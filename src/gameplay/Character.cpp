@@ -11,11 +11,8 @@
 #include "gameplay/StageParent.h"
 #include "platform/animation/AnimationController.h"
 #include "platform/render/Camera.h"
-#include "platform/resources/ComponentRegistry.h"
 #include "platform/resources/Fields.h"
 #include "platform/scene/GameTime.h"
-
-STAGESTRIKE_REGISTER_COMPONENT(Character)
 
 ObjectRef<Character> Character::Instance;
 

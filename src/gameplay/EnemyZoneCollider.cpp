@@ -5,11 +5,8 @@
 #include "gameplay/AICharacter.h"
 #include "gameplay/GameManager.h"
 #include "platform/physics/Collider.h"
-#include "platform/resources/ComponentRegistry.h"
 #include "platform/resources/Fields.h"
 #include "weapons/Bullet.h"
-
-STAGESTRIKE_REGISTER_COMPONENT(EnemyZoneCollider)
 
 void EnemyZoneCollider::Fields(FieldVisitor& v) {
     Field(v, "bullet", bullet);

@@ -1,10 +1,7 @@
 #include "gameplay/EnvrionmentController.h"
 
 #include "gameplay/StageParent.h"
-#include "platform/resources/ComponentRegistry.h"
 #include "platform/resources/Fields.h"
-
-STAGESTRIKE_REGISTER_COMPONENT(EnvrionmentController)
 
 void EnvrionmentController::Fields(FieldVisitor& v) {
     Field(v, "stageParents", stageParents);

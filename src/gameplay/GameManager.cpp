@@ -13,17 +13,14 @@
 #include "gameplay/PlayerAimController.h"
 #include "gameplay/StageParent.h"
 #include "platform/animation/AnimationController.h"
+#include "platform/base/Log.h"
+#include "platform/outside/OutsideServices.h"
 #include "platform/physics/Physics.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/RenderSettings.h"
-#include "platform/resources/ComponentRegistry.h"
-#include "platform/base/Log.h"
 #include "platform/scene/World.h"
-#include "platform/outside/OutsideServices.h"
 #include "ui/UIManager.h"
 #include "weapons/Weapon.h"
-
-STAGESTRIKE_REGISTER_COMPONENT(GameManager)
 
 ObjectRef<GameManager> GameManager::Instance;
 

@@ -7,6 +7,7 @@
 
 #include <glm/vec3.hpp>
 
+#include "gameplay/WeaponType.h"
 #include "platform/resources/Fields.h"
 #include "platform/resources/ResourceLoader.h"
 #include "platform/resources/Template.h"
@@ -27,16 +28,7 @@ class GameManager : public Component {
 public:
     STAGESTRIKE_COMPONENT(GameManager)
 
-    // The weapon a level is played with, and the kind of a weapon template.
-    enum class WeaponType : int32_t {
-        None = 0,
-        Drill = 1,
-        Toster = 2,
-        SiliconeGun = 3,
-        Puncher = 4,
-        Pompa = 5,
-        CameraGun = 6,
-    };
+    using WeaponType = ::WeaponType;
 
     // The standing enemies of one stage.
     struct StageData {
@@ -128,6 +120,3 @@ private:
     LevelResult result = LevelResult::None;
     bool levelReady = false;
 };
-
-STAGESTRIKE_ENUM_NAMES(GameManager::WeaponType, "None", "Drill", "Toster", "SiliconeGun", "Puncher",
-                       "Pompa", "CameraGun");

@@ -8,18 +8,18 @@
 #include <nlohmann/json.hpp>
 
 #include "core/AppValueController.h"
+#include "core/GameRun.h"
 #include "core/LevelManager.h"
 #include "gameplay/AICharacter.h"
 #include "gameplay/Character.h"
 #include "gameplay/GameManager.h"
 #include "gameplay/PlayerAimController.h"
-#include "platform/app/Application.h"
+#include "platform/base/Log.h"
 #include "platform/input/Pointer.h"
 #include "platform/physics/RigidBody.h"
 #include "platform/render/Camera.h"
 #include "platform/render/Display.h"
 #include "platform/resources/JsonFields.h"
-#include "platform/base/Log.h"
 #include "ui/UIManager.h"
 #include "weapons/Weapon.h"
 
@@ -34,19 +34,6 @@ constexpr float kMaxDragPerFrame = 60.0f;
 constexpr double kRepressSeconds = 2.5;
 // Where the bot aims on a body without parts: this high above its feet (world units).
 constexpr float kChestHeight = 1.2f;
-
-// The bot joins the run when the game is started for it.
-[[maybe_unused]] const bool kHooked = [] {
-    Application::AddStartupHook([](Application& app) {
-        if (app.Options().autoplay) {
-            GameplayAutoplay::Settings settings;
-            settings.levels = app.Options().levels;
-            app.GetWorld().Subsystem<GameplayAutoplay>().Start(settings);
-        }
-        return true;
-    });
-    return true;
-}();
 
 float ShortestDegrees(float from, float to) {
     return GameManager::AngleLerp({from, 0.0f, 0.0f}, {to, 0.0f, 0.0f}, 1.0f).x - from;
@@ -165,9 +152,9 @@ void GameplayAutoplay::TrackLevel(GameManager& game) {
                 Report();
                 phase = Phase::Waiting;
                 if (settings.levels > 0 && levelsEnded >= settings.levels) {
-                    if (Application* app = Application::Current();
-                        app != nullptr && settings.quitWhenDone) {
-                        app->RequestQuit(0);
+                    if (GameRun* run = world.FindSubsystem<GameRun>();
+                        run != nullptr && settings.quitWhenDone) {
+                        run->RequestQuit(0);
                     }
                     return;
                 }

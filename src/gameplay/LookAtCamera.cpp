@@ -1,10 +1,7 @@
 #include "gameplay/LookAtCamera.h"
 
 #include "platform/render/Camera.h"
-#include "platform/resources/ComponentRegistry.h"
 #include "platform/resources/Fields.h"
-
-STAGESTRIKE_REGISTER_COMPONENT(LookAtCamera)
 
 void LookAtCamera::Fields(FieldVisitor& v) {
     Field(v, "camera", camera);

@@ -8,11 +8,8 @@
 #include "platform/input/Pointer.h"
 #include "platform/physics/Physics.h"
 #include "platform/render/Display.h"
-#include "platform/resources/ComponentRegistry.h"
 #include "platform/resources/Fields.h"
 #include "platform/scene/GameTime.h"
-
-STAGESTRIKE_REGISTER_COMPONENT(PlayerAimController)
 
 ObjectRef<PlayerAimController> PlayerAimController::Instance;
 

@@ -2,11 +2,8 @@
 
 #include "gameplay/AICharacter.h"
 #include "platform/physics/Collider.h"
-#include "platform/resources/ComponentRegistry.h"
 #include "platform/resources/Fields.h"
 #include "weapons/ExplosionController.h"
-
-STAGESTRIKE_REGISTER_COMPONENT(PropTrigger)
 
 void PropTrigger::Fields(FieldVisitor& v) {
     Field(v, "explosionController", explosionController);

@@ -7,13 +7,10 @@
 #include "gameplay/GameManager.h"
 #include "gameplay/SetupCharacter.h"
 #include "platform/animation/AnimationController.h"
-#include "platform/render/MeshRenderer.h"
-#include "platform/resources/ComponentRegistry.h"
-#include "platform/resources/Template.h"
 #include "platform/base/Log.h"
+#include "platform/render/MeshRenderer.h"
+#include "platform/resources/Template.h"
 #include "platform/scene/World.h"
-
-STAGESTRIKE_REGISTER_COMPONENT(StageParent)
 
 void StageParent::Fields(FieldVisitor& v) {
     Field(v, "ParentCameraWaypoint", ParentCameraWaypoint);

@@ -5,11 +5,8 @@
 #include "platform/device/DeviceInfo.h"
 #include "platform/render/Display.h"
 #include "platform/render/Quality.h"
-#include "platform/resources/ComponentRegistry.h"
 #include "platform/scene/GameTime.h"
 #include "platform/storage/StoredSettings.h"
-
-STAGESTRIKE_REGISTER_COMPONENT(AutoQualityDetect)
 
 ObjectRef<AutoQualityDetect> AutoQualityDetect::Instance;
 

@@ -5,10 +5,7 @@
 #include "core/AppValueController.h"
 #include "core/ManagerInstance.h"
 #include "platform/device/DeviceInfo.h"
-#include "platform/resources/ComponentRegistry.h"
 #include "platform/storage/StoredSettings.h"
-
-STAGESTRIKE_REGISTER_COMPONENT(LanguageManager)
 
 ObjectRef<LanguageManager> LanguageManager::Instance;
 

@@ -4,11 +4,8 @@
 #include "core/ManagerInstance.h"
 #include "platform/audio/AudioClip.h"
 #include "platform/audio/AudioSource.h"
-#include "platform/resources/ComponentRegistry.h"
 #include "platform/base/Log.h"
 #include "platform/storage/StoredSettings.h"
-
-STAGESTRIKE_REGISTER_COMPONENT(SoundManager)
 
 ObjectRef<SoundManager> SoundManager::Instance;
 

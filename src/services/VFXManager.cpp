@@ -1,11 +1,8 @@
 #include "services/VFXManager.h"
 
 #include "core/ManagerInstance.h"
-#include "platform/resources/ComponentRegistry.h"
 #include "platform/resources/ResourceLoader.h"
 #include "platform/resources/Template.h"
-
-STAGESTRIKE_REGISTER_COMPONENT(VFXManager)
 
 ObjectRef<VFXManager> VFXManager::Instance;
 

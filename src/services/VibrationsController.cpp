@@ -1,12 +1,9 @@
 #include "services/VibrationsController.h"
 
 #include "core/ManagerInstance.h"
-#include "platform/device/Haptics.h"
-#include "platform/resources/ComponentRegistry.h"
 #include "platform/base/Log.h"
+#include "platform/device/Haptics.h"
 #include "platform/storage/StoredSettings.h"
-
-STAGESTRIKE_REGISTER_COMPONENT(VibrationsController)
 
 ObjectRef<VibrationsController> VibrationsController::Instance;
 

@@ -4,9 +4,8 @@
 #include <string>
 
 #include "core/AppValueController.h"
-#include "platform/resources/ComponentRegistry.h"
-#include "platform/resources/Fields.h"
 #include "platform/base/Random.h"
+#include "platform/resources/Fields.h"
 #include "platform/scene/Tween.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Image.h"
@@ -14,8 +13,6 @@
 #include "ui/ScreenControls.h"
 #include "ui/UICoinAnimation.h"
 #include "ui/UIManager.h"
-
-STAGESTRIKE_REGISTER_COMPONENT(UIChestReward)
 
 ObjectRef<UIChestReward> UIChestReward::Instance;
 

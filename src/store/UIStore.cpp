@@ -4,10 +4,9 @@
 #include <string>
 
 #include "core/AppValueController.h"
-#include "platform/resources/ComponentRegistry.h"
-#include "platform/resources/RecordJson.h"
 #include "platform/base/Log.h"
 #include "platform/base/Random.h"
+#include "platform/resources/RecordJson.h"
 #include "platform/scene/World.h"
 #include "platform/storage/StoredSettings.h"
 #include "platform/ui/Button.h"
@@ -16,8 +15,6 @@
 #include "store/UIStoreItemPrefab.h"
 #include "ui/ScreenControls.h"
 #include "ui/UIManager.h"
-
-STAGESTRIKE_REGISTER_COMPONENT(UIStore)
 
 namespace {
 

@@ -2,9 +2,9 @@
 
 #include <string>
 
-#include "platform/app/Application.h"
-#include "platform/input/Pointer.h"
+#include "core/GameRun.h"
 #include "platform/base/Log.h"
+#include "platform/input/Pointer.h"
 #include "platform/scene/SceneObject.h"
 #include "ui/ScreenTapTargets.h"
 #include "ui/UILevelFailed.h"
@@ -71,8 +71,8 @@ void ScreenAutoplay::Update() {
                       " levels played; back on the main menu");
         }
         if (settings.quitWhenDone && now - doneAt >= kLastMenuSeconds) {
-            if (Application* app = Application::Current(); app != nullptr) {
-                app->RequestQuit(0);
+            if (GameRun* run = world.FindSubsystem<GameRun>(); run != nullptr) {
+                run->RequestQuit(0);
             }
         }
         return;

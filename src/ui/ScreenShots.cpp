@@ -4,10 +4,10 @@
 #include <filesystem>
 #include <system_error>
 
+#include "core/GameRun.h"
 #include "platform/animation/UIScreenAnimation.h"
-#include "platform/app/Application.h"
-#include "platform/render/Renderer.h"
 #include "platform/base/Log.h"
+#include "platform/render/Renderer.h"
 #include "platform/scene/SceneObject.h"
 #include "ui/UILoading.h"
 
@@ -19,8 +19,8 @@ constexpr float kSettleSeconds = 0.2f;
 }  // namespace
 
 ScreenShots::ScreenShots(World& w) : world(w) {
-    if (Application* app = Application::Current(); app != nullptr) {
-        SetDirectory(app->Options().shotsDir);
+    if (GameRun* run = world.FindSubsystem<GameRun>(); run != nullptr) {
+        SetDirectory(run->GetOptions().shotsDir);
     }
     system = world.AddSystem(FramePhase::Render, [this] { Update(); });
 }

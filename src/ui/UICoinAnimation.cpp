@@ -4,14 +4,11 @@
 #include <string>
 
 #include "core/AppValueController.h"
-#include "platform/resources/ComponentRegistry.h"
-#include "platform/resources/Fields.h"
 #include "platform/base/Random.h"
+#include "platform/resources/Fields.h"
 #include "platform/scene/World.h"
 #include "platform/ui/Text.h"
 #include "ui/ScreenControls.h"
-
-STAGESTRIKE_REGISTER_COMPONENT(UICoinAnimation)
 
 void UICoinAnimation::Fields(FieldVisitor& v) {
     Field(v, "CoinPrefab", CoinPrefab);

@@ -4,7 +4,6 @@
 
 #include "core/AppValueController.h"
 #include "core/LevelManager.h"
-#include "platform/resources/ComponentRegistry.h"
 #include "platform/resources/Fields.h"
 #include "platform/scene/Tween.h"
 #include "platform/ui/Button.h"
@@ -14,8 +13,6 @@
 #include "ui/ScreenControls.h"
 #include "ui/UIManager.h"
 #include "weapons/Weapon.h"
-
-STAGESTRIKE_REGISTER_COMPONENT(UIGameplay)
 
 void UIGameplay::Fields(FieldVisitor& v) {
     Field(v, "SettingButton", SettingButton);

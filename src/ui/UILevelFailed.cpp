@@ -3,7 +3,6 @@
 #include <algorithm>
 
 #include "core/AppValueController.h"
-#include "platform/resources/ComponentRegistry.h"
 #include "platform/resources/Fields.h"
 #include "platform/scene/World.h"
 #include "platform/ui/Button.h"
@@ -14,8 +13,6 @@
 #include "ui/RewardedOffer.h"
 #include "ui/ScreenControls.h"
 #include "ui/UIManager.h"
-
-STAGESTRIKE_REGISTER_COMPONENT(UILevelFailed)
 
 UILevelFailed::UILevelFailed() : offer(std::make_unique<RewardedOffer>()) {}
 UILevelFailed::~UILevelFailed() = default;

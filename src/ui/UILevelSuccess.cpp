@@ -5,7 +5,6 @@
 
 #include "core/AppValueController.h"
 #include "gameplay/GameManager.h"
-#include "platform/resources/ComponentRegistry.h"
 #include "platform/resources/Fields.h"
 #include "platform/scene/World.h"
 #include "platform/ui/Button.h"
@@ -16,8 +15,6 @@
 #include "ui/ScreenControls.h"
 #include "ui/UICoinAnimation.h"
 #include "ui/UIManager.h"
-
-STAGESTRIKE_REGISTER_COMPONENT(UILevelSuccess)
 
 namespace {
 

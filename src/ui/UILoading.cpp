@@ -3,15 +3,12 @@
 #include <algorithm>
 
 #include "core/ManagerInstance.h"
-#include "platform/resources/ComponentRegistry.h"
 #include "platform/resources/Fields.h"
 #include "platform/scene/GameTime.h"
 #include "platform/scene/World.h"
 #include "platform/ui/Slider.h"
 #include "platform/ui/Text.h"
 #include "services/LanguageManager.h"
-
-STAGESTRIKE_REGISTER_COMPONENT(UILoading)
 
 ObjectRef<UILoading> UILoading::Instance;
 

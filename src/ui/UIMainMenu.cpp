@@ -7,15 +7,12 @@
 #include "gameplay/GameManager.h"
 #include "gameplay/PlayerAimController.h"
 #include "platform/device/WebOpener.h"
-#include "platform/resources/ComponentRegistry.h"
 #include "platform/resources/Fields.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
 #include "services/LanguageManager.h"
 #include "ui/ScreenControls.h"
 #include "ui/UIManager.h"
-
-STAGESTRIKE_REGISTER_COMPONENT(UIMainMenu)
 
 void UIMainMenu::Fields(FieldVisitor& v) {
     Field(v, "LevelText", LevelText);

@@ -3,10 +3,9 @@
 #include <algorithm>
 #include <memory>
 
+#include "core/GameRun.h"
 #include "core/ManagerInstance.h"
 #include "platform/animation/UIScreenAnimation.h"
-#include "platform/app/Application.h"
-#include "platform/resources/ComponentRegistry.h"
 #include "platform/resources/ResourceLoader.h"
 #include "platform/resources/Template.h"
 #include "platform/scene/World.h"
@@ -15,8 +14,6 @@
 #include "services/SoundManager.h"
 #include "ui/ScreenAutoplay.h"
 #include "ui/ScreenShots.h"
-
-STAGESTRIKE_REGISTER_COMPONENT(UIManager)
 
 ObjectRef<UIManager> UIManager::Instance;
 
@@ -59,10 +56,11 @@ void UIManager::OnFirstRun() {
     }
     CheckTabletMode();
     // The bot taps through the screens only when the game runs for it.
-    if (Application* app = Application::Current(); app != nullptr && app->Options().autoplay) {
+    const GameRun* run = GetWorld().FindSubsystem<GameRun>();
+    if (run != nullptr && run->GetOptions().autoplay) {
         ScreenAutoplay::Settings settings;
-        settings.takeRewards = app->Options().autoplayRewards;
-        settings.levels = app->Options().levels;
+        settings.takeRewards = run->GetOptions().autoplayRewards;
+        settings.levels = run->GetOptions().levels;
         GetWorld().Subsystem<ScreenAutoplay>().Start(settings);
     }
 }

@@ -1,11 +1,8 @@
 #include "ui/UIPaletteColor.h"
 
-#include "platform/resources/ComponentRegistry.h"
 #include "platform/resources/Fields.h"
 #include "platform/scene/SceneObject.h"
 #include "platform/ui/Image.h"
-
-STAGESTRIKE_REGISTER_COMPONENT(UIPaletteColor)
 
 void UIPaletteColor::Fields(FieldVisitor& v) {
     Field(v, "Palette", Palette);

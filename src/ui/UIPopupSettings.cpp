@@ -4,7 +4,6 @@
 
 #include "core/AppValueController.h"
 #include "platform/device/WebOpener.h"
-#include "platform/resources/ComponentRegistry.h"
 #include "platform/resources/Fields.h"
 #include "platform/scene/World.h"
 #include "platform/storage/StoredSettings.h"
@@ -15,8 +14,6 @@
 #include "ui/UIGameplay.h"
 #include "ui/UIMainMenu.h"
 #include "ui/UIManager.h"
-
-STAGESTRIKE_REGISTER_COMPONENT(UIPopupSettings)
 
 namespace {
 

@@ -1,11 +1,8 @@
 #include "ui/UITextShadow.h"
 
-#include "platform/resources/ComponentRegistry.h"
 #include "platform/resources/Fields.h"
 #include "platform/scene/SceneObject.h"
 #include "platform/ui/Text.h"
-
-STAGESTRIKE_REGISTER_COMPONENT(UITextShadow)
 
 void UITextShadow::Fields(FieldVisitor& v) {
     Field(v, "Source", Source);

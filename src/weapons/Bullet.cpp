@@ -5,12 +5,9 @@
 #include "gameplay/GameManager.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/RigidBody.h"
-#include "platform/resources/ComponentRegistry.h"
 #include "platform/scene/World.h"
 #include "services/VibrationsController.h"
 #include "weapons/Explation.h"
-
-STAGESTRIKE_REGISTER_COMPONENT(Bullet)
 
 void Bullet::Fields(FieldVisitor& v) {
     Field(v, "bulletType", bulletType);

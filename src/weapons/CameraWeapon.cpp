@@ -1,9 +1,5 @@
 #include "weapons/CameraWeapon.h"
 
-#include "platform/resources/ComponentRegistry.h"
-
-STAGESTRIKE_REGISTER_COMPONENT(CameraWeapon)
-
 void CameraWeapon::OnFirstRun() {
     GunSetUp();
 }

@@ -1,9 +1,5 @@
 #include "weapons/Drill.h"
 
-#include "platform/resources/ComponentRegistry.h"
-
-STAGESTRIKE_REGISTER_COMPONENT(Drill)
-
 void Drill::OnFirstRun() {
     GunSetUp();
 }

@@ -4,11 +4,8 @@
 #include "gameplay/PropTrigger.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/Physics.h"
-#include "platform/resources/ComponentRegistry.h"
 #include "services/VFXManager.h"
 #include "weapons/ExplosionController.h"
-
-STAGESTRIKE_REGISTER_COMPONENT(Explation)
 
 void Explation::Fields(FieldVisitor& v) {
     Field(v, "OriginalMesh", OriginalMesh);

@@ -1,10 +1,7 @@
 #include "weapons/ExplosionController.h"
 
 #include "platform/physics/RigidBody.h"
-#include "platform/resources/ComponentRegistry.h"
 #include "platform/resources/Fields.h"
-
-STAGESTRIKE_REGISTER_COMPONENT(ExplosionController)
 
 void ExplosionController::Fields(FieldVisitor& v) {
     Field(v, "SingleMeshObject", SingleMeshObject);

@@ -2,12 +2,10 @@
 
 #include "gameplay/Character.h"
 #include "platform/animation/AnimationController.h"
+#include "platform/base/Log.h"
 #include "platform/input/Pointer.h"
 #include "platform/physics/RigidBody.h"
 #include "platform/render/Camera.h"
-#include "platform/resources/ComponentRegistry.h"
-#include "platform/resources/JsonFields.h"
-#include "platform/base/Log.h"
 #include "platform/scene/World.h"
 #include "services/VibrationsController.h"
 #include "ui/UIGameplay.h"
@@ -166,19 +164,10 @@ void Weapon::SetAnimatorTriggerShoot() {
 }
 
 std::unique_ptr<Weapon> Weapon::Describe(const Template& weaponTemplate) {
-    for (const TemplateNode::ComponentSpec& spec : weaponTemplate.Root().components) {
-        std::unique_ptr<Component> component = ComponentRegistry::Create(spec.type);
-        auto* weapon = dynamic_cast<Weapon*>(component.get());
-        if (weapon == nullptr) {
-            continue;
-        }
-        // Object references lead into the template's tree, which a catalogue entry does not
-        // have; only the plain values are read.
-        JsonFieldReader reader(spec.fields,
-                               [](const std::string&, const std::string&, ReferenceAccess&) {});
-        weapon->Fields(reader);
-        component.release();
-        return std::unique_ptr<Weapon>(weapon);
+    // Object references lead into the template's tree, which a catalogue entry does not have;
+    // only the plain values are read.
+    if (std::unique_ptr<Weapon> weapon = weaponTemplate.DescribeRootComponent<Weapon>()) {
+        return weapon;
     }
     Log::Error(weaponTemplate.Path() +
                ": the template's root has no weapon component (Drill, "

@@ -7,7 +7,7 @@
 
 #include <glm/vec3.hpp>
 
-#include "gameplay/GameManager.h"
+#include "gameplay/WeaponType.h"
 #include "platform/physics/Physics.h"
 #include "platform/render/Camera.h"
 #include "platform/resources/Fields.h"
@@ -25,7 +25,7 @@ class UIGameplay;
 class Weapon : public Component {
 public:
     std::string ResourcesName;  // template name under the weapons folder
-    GameManager::WeaponType weaponType = GameManager::WeaponType::None;
+    WeaponType weaponType = WeaponType::None;
     std::vector<ObjectRef<SceneObject>> FireRayPoint;  // muzzles, one projectile each per shot
     ObjectRef<SceneObject> ActualFireRayPoint;         // its forward ray places the crosshair
     bool IsCombo = false;                              // every shot refills the magazine

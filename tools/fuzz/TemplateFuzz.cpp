@@ -4,16 +4,18 @@
 #include <cstdint>
 #include <string>
 
+#include "platform/base/Log.h"
 #include "platform/resources/ComponentRegistry.h"
 #include "platform/resources/Fields.h"
 #include "platform/resources/Template.h"
 #include "platform/scene/CanvasGroup.h"
-#include "platform/base/Log.h"
 #include "platform/scene/World.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    static const bool quiet = (Log::SetQuiet(true), true);
-    (void)quiet;
+    // The fuzzer's own start-up: the one component type the seeds name.
+    static const bool ready =
+        (Log::SetQuiet(true), ComponentRegistry::Program().Register<CanvasGroup>(), true);
+    (void)ready;
     const std::string text(reinterpret_cast<const char*>(data), size);
     std::string error;
     std::shared_ptr<Template> parsed = Template::Parse(text, "Fuzz/Input", &error);

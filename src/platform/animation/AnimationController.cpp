@@ -5,12 +5,9 @@
 #include <exception>
 
 #include "platform/animation/AnimationSystem.h"
-#include "platform/resources/ComponentRegistry.h"
-#include "platform/resources/Fields.h"
 #include "platform/base/Log.h"
+#include "platform/resources/Fields.h"
 #include "platform/scene/SceneObject.h"
-
-STAGESTRIKE_REGISTER_COMPONENT(AnimationController)
 
 namespace {
 

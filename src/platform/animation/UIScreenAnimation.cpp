@@ -4,13 +4,10 @@
 #include <optional>
 #include <utility>
 
-#include "platform/resources/ComponentRegistry.h"
+#include "platform/base/Log.h"
 #include "platform/resources/Fields.h"
 #include "platform/scene/CanvasGroup.h"
-#include "platform/base/Log.h"
 #include "platform/scene/SceneObject.h"
-
-STAGESTRIKE_REGISTER_COMPONENT(UIScreenAnimation)
 
 namespace {
 

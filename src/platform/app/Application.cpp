@@ -29,13 +29,6 @@
 
 namespace {
 
-Application* currentApplication = nullptr;
-
-std::vector<Application::StartupHook>& StartupHooks() {
-    static std::vector<Application::StartupHook> hooks;
-    return hooks;
-}
-
 void DumpSettings(StoredSettings& settings) {
     for (const StoredSettings::Entry& entry : settings.Entries()) {
         nlohmann::ordered_json line;
@@ -69,9 +62,8 @@ std::string ResolveDataDirectory(const std::string& option) {
     return directory;
 }
 
-Application::Application(CommandLine commandLine) : options(std::move(commandLine)) {
-    currentApplication = this;
-}
+Application::Application(CommandLine commandLine, std::vector<StartupHook> hooks)
+    : options(std::move(commandLine)), startupHooks(std::move(hooks)) {}
 
 Application::~Application() {
     world.reset();
@@ -79,17 +71,6 @@ Application::~Application() {
     StoredSettings::SetCurrent(nullptr);
     settings.reset();
     Log::CloseFile();
-    if (currentApplication == this) {
-        currentApplication = nullptr;
-    }
-}
-
-Application* Application::Current() {
-    return currentApplication;
-}
-
-void Application::AddStartupHook(StartupHook hook) {
-    StartupHooks().push_back(std::move(hook));
 }
 
 void Application::RequestQuit(int code) {
@@ -132,7 +113,7 @@ bool Application::Prepare() {
         // Offscreen, only the frames that pictures are taken of need drawing.
         renderer->DrawOnlyForPictures(options.headless && !options.drawEveryFrame);
     }
-    for (const StartupHook& hook : StartupHooks()) {
+    for (const StartupHook& hook : startupHooks) {
         if (!hook(*this)) {
             exitCode = 1;
             return false;

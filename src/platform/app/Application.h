@@ -3,6 +3,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "platform/app/CommandLine.h"
 #include "platform/app/WindowActivity.h"
@@ -13,16 +14,20 @@ class Window;
 class World;
 
 // Brings the game up from its options: data directory, log, stored settings, asset folder,
-// random seed, the world with the start scene, and the frame loop.
+// random seed, the world with the start scene, and the frame loop. It knows nothing of the game
+// it runs: the program's main hands over what the game needs done at start-up.
 class Application {
 public:
-    explicit Application(CommandLine options);
+    // Runs once the world and the renderer exist, before the start scene loads, in order; false
+    // ends the start-up with exit code 1.
+    using StartupHook = std::function<bool(Application&)>;
+
+    explicit Application(CommandLine options, std::vector<StartupHook> startupHooks = {});
     ~Application();
 
     // Runs until the frame budget is spent or something asks to quit; the process exit code.
     int Run();
 
-    static Application* Current();
     // Ends the loop after the current frame, with the given exit code.
     void RequestQuit(int exitCode = 0);
 
@@ -40,11 +45,6 @@ public:
     // Writes the last frame as a PNG at the logical resolution.
     bool SaveScreenshot(const std::string& path);
 
-    // Engine layers that need the world before the start scene loads (window, renderer, input,
-    // audio) hook in here; each runs once, in order of registration.
-    using StartupHook = std::function<bool(Application&)>;
-    static void AddStartupHook(StartupHook hook);
-
 private:
     bool Prepare();
     bool OpenDisplay();
@@ -54,6 +54,7 @@ private:
     void SetMinimised(bool value);
 
     CommandLine options;
+    std::vector<StartupHook> startupHooks;
     std::string dataDirectory;
     std::unique_ptr<StoredSettings> settings;
     std::unique_ptr<Window> window;  // outlives the world: the renderer's GL objects need it

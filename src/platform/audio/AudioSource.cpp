@@ -1,9 +1,6 @@
 #include "platform/audio/AudioSource.h"
 
-#include "platform/resources/ComponentRegistry.h"
 #include "platform/resources/Fields.h"
-
-STAGESTRIKE_REGISTER_COMPONENT(AudioSource)
 
 void AudioSource::Fields(FieldVisitor& visitor) {
     Field(visitor, "clip", clip);

@@ -5,12 +5,9 @@
 
 #include <BulletCollision/CollisionShapes/btBoxShape.h>
 
+#include "platform/base/Log.h"
 #include "platform/physics/BulletMath.h"
 #include "platform/physics/PhysicsLog.h"
-#include "platform/resources/ComponentRegistry.h"
-#include "platform/base/Log.h"
-
-STAGESTRIKE_REGISTER_COMPONENT(BoxCollider)
 
 void BoxCollider::Fields(FieldVisitor& v) {
     Collider::Fields(v);

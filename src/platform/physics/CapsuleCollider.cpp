@@ -6,11 +6,8 @@
 #include <BulletCollision/CollisionShapes/btCapsuleShape.h>
 #include <glm/geometric.hpp>
 
-#include "platform/physics/PhysicsLog.h"
-#include "platform/resources/ComponentRegistry.h"
 #include "platform/base/Log.h"
-
-STAGESTRIKE_REGISTER_COMPONENT(CapsuleCollider)
+#include "platform/physics/PhysicsLog.h"
 
 void CapsuleCollider::Fields(FieldVisitor& v) {
     Collider::Fields(v);

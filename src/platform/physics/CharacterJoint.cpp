@@ -8,9 +8,6 @@
 
 #include "platform/physics/BulletMath.h"
 #include "platform/physics/PhysicsLog.h"
-#include "platform/resources/ComponentRegistry.h"
-
-STAGESTRIKE_REGISTER_COMPONENT(CharacterJoint)
 
 void CharacterJoint::Fields(FieldVisitor& v) {
     Joint::Fields(v);

@@ -2,10 +2,6 @@
 
 #include <BulletDynamics/ConstraintSolver/btFixedConstraint.h>
 
-#include "platform/resources/ComponentRegistry.h"
-
-STAGESTRIKE_REGISTER_COMPONENT(FixedJoint)
-
 std::unique_ptr<btTypedConstraint> FixedJoint::MakeConstraint(btRigidBody& connected,
                                                               btRigidBody& own,
                                                               const btTransform& connectedFrame,

@@ -4,9 +4,6 @@
 #include <glm/trigonometric.hpp>
 
 #include "platform/physics/PhysicsLog.h"
-#include "platform/resources/ComponentRegistry.h"
-
-STAGESTRIKE_REGISTER_COMPONENT(HingeJoint)
 
 void HingeJoint::Fields(FieldVisitor& v) {
     Joint::Fields(v);

@@ -5,15 +5,12 @@
 #include <btBulletDynamicsCommon.h>
 #include <glm/geometric.hpp>
 
+#include "platform/base/Log.h"
 #include "platform/physics/BulletMath.h"
 #include "platform/physics/PhysicsLog.h"
 #include "platform/physics/PhysicsWorld.h"
-#include "platform/resources/ComponentRegistry.h"
-#include "platform/base/Log.h"
 #include "platform/scene/SceneObject.h"
 #include "platform/scene/World.h"
-
-STAGESTRIKE_REGISTER_COMPONENT(RigidBody)
 
 using BulletMath::ToBt;
 using BulletMath::ToGlm;

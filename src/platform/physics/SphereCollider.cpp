@@ -6,11 +6,8 @@
 #include <BulletCollision/CollisionShapes/btSphereShape.h>
 #include <glm/geometric.hpp>
 
-#include "platform/physics/PhysicsLog.h"
-#include "platform/resources/ComponentRegistry.h"
 #include "platform/base/Log.h"
-
-STAGESTRIKE_REGISTER_COMPONENT(SphereCollider)
+#include "platform/physics/PhysicsLog.h"
 
 void SphereCollider::Fields(FieldVisitor& v) {
     Collider::Fields(v);

@@ -3,12 +3,9 @@
 #include <glm/gtc/matrix_transform.hpp>
 
 #include "platform/render/Display.h"
-#include "platform/resources/ComponentRegistry.h"
 #include "platform/resources/Fields.h"
 #include "platform/scene/SceneObject.h"
 #include "platform/scene/World.h"
-
-STAGESTRIKE_REGISTER_COMPONENT(Camera)
 
 void Camera::Fields(FieldVisitor& visitor) {
     Field(visitor, "fieldOfView", fieldOfView);

@@ -1,11 +1,8 @@
 #include "platform/render/DirectionalLight.h"
 
-#include "platform/resources/ComponentRegistry.h"
 #include "platform/resources/Fields.h"
 #include "platform/scene/SceneObject.h"
 #include "platform/scene/World.h"
-
-STAGESTRIKE_REGISTER_COMPONENT(DirectionalLight)
 
 void DirectionalLight::Fields(FieldVisitor& visitor) {
     Field(visitor, "color", color);

@@ -1,10 +1,7 @@
 #include "platform/render/MeshRenderer.h"
 
-#include "platform/resources/ComponentRegistry.h"
 #include "platform/base/Log.h"
 #include "platform/scene/SceneObject.h"
-
-STAGESTRIKE_REGISTER_COMPONENT(MeshRenderer)
 
 void MeshRenderer::Fields(FieldVisitor& visitor) {
     Field(visitor, "mesh", mesh);

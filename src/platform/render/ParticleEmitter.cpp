@@ -6,13 +6,10 @@
 #include <glm/geometric.hpp>
 #include <glm/gtc/constants.hpp>
 
-#include "platform/resources/ComponentRegistry.h"
+#include "platform/base/Random.h"
 #include "platform/resources/Fields.h"
 #include "platform/scene/GameTime.h"
-#include "platform/base/Random.h"
 #include "platform/scene/SceneObject.h"
-
-STAGESTRIKE_REGISTER_COMPONENT(ParticleEmitter)
 
 void ParticleEmitter::Fields(FieldVisitor& v) {
     Field(v, "playOnAwake", playOnAwake);

@@ -1,11 +1,8 @@
 #include "platform/render/SceneRenderSettings.h"
 
-#include "platform/render/RenderSettings.h"
-#include "platform/resources/ComponentRegistry.h"
 #include "platform/base/Log.h"
+#include "platform/render/RenderSettings.h"
 #include "platform/scene/SceneObject.h"
-
-STAGESTRIKE_REGISTER_COMPONENT(SceneRenderSettings)
 
 void SceneRenderSettings::Fields(FieldVisitor& visitor) {
     Field(visitor, "fogEnabled", fogEnabled);

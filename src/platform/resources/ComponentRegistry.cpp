@@ -1,37 +1,34 @@
 #include "platform/resources/ComponentRegistry.h"
 
-#include <algorithm>
-#include <map>
-
 #include "platform/base/Log.h"
 
-namespace {
-std::map<std::string, ComponentRegistry::Factory, std::less<>>& Factories() {
-    static std::map<std::string, ComponentRegistry::Factory, std::less<>> factories;
-    return factories;
+ComponentRegistry& ComponentRegistry::Program() {
+    static ComponentRegistry registry;
+    return registry;
 }
-}  // namespace
 
 bool ComponentRegistry::Register(std::string_view typeName, Factory factory) {
-    auto [it, inserted] = Factories().emplace(std::string(typeName), factory);
-    if (!inserted) {
-        Log::Error("ComponentRegistry: " + std::string(typeName) + " is registered twice");
+    auto [it, inserted] = factories.emplace(std::string(typeName), factory);
+    if (!inserted && it->second != factory) {
+        Log::Error("ComponentRegistry: two component types are registered as " +
+                   std::string(typeName));
+        return false;
     }
-    return inserted;
+    return true;
 }
 
-std::unique_ptr<Component> ComponentRegistry::Create(std::string_view typeName) {
-    auto it = Factories().find(typeName);
-    return it == Factories().end() ? nullptr : it->second();
+std::unique_ptr<Component> ComponentRegistry::Create(std::string_view typeName) const {
+    auto it = factories.find(typeName);
+    return it == factories.end() ? nullptr : it->second();
 }
 
-bool ComponentRegistry::Has(std::string_view typeName) {
-    return Factories().find(typeName) != Factories().end();
+bool ComponentRegistry::Has(std::string_view typeName) const {
+    return factories.find(typeName) != factories.end();
 }
 
-std::vector<std::string> ComponentRegistry::TypeNames() {
+std::vector<std::string> ComponentRegistry::TypeNames() const {
     std::vector<std::string> names;
-    for (const auto& entry : Factories()) {
+    for (const auto& entry : factories) {
         names.push_back(entry.first);
     }
     return names;

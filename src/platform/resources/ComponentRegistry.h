@@ -1,5 +1,6 @@
 #pragma once
 
+#include <map>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -7,22 +8,34 @@
 
 #include "platform/scene/Component.h"
 
-// Type names to factories, so that templates can name the components they hold.
+// Type names to factories, so that templates can name the components they hold. The program's
+// registry is filled once at start-up, explicitly: by the composition root, or by a test or
+// benchmark program's main. Nothing registers itself.
 class ComponentRegistry {
 public:
     using Factory = std::unique_ptr<Component> (*)();
 
-    static bool Register(std::string_view typeName, Factory factory);
-    static std::unique_ptr<Component> Create(std::string_view typeName);
-    static bool Has(std::string_view typeName);
-    static std::vector<std::string> TypeNames();
-};
+    // The registry templates use. The component types of a program are a property of the
+    // program, not of one game, so this is one of the few process-wide objects.
+    static ComponentRegistry& Program();
 
-// Registers a component type (declared with STAGESTRIKE_COMPONENT) under its class name. Put it
-// in the component's .cpp file.
-#define STAGESTRIKE_REGISTER_COMPONENT(Type)                                      \
-    namespace {                                                                   \
-    [[maybe_unused]] const bool kRegistered##Type = ComponentRegistry::Register(  \
-        Type::StaticTypeName,                                                     \
-        []() -> std::unique_ptr<Component> { return std::make_unique<Type>(); }); \
+    // Registering the same type again is harmless; another factory under a taken name is an
+    // error line and leaves the first in place.
+    template <class T>
+    bool Register() {
+        return Register(T::StaticTypeName, &Make<T>);
     }
+    bool Register(std::string_view typeName, Factory factory);
+
+    std::unique_ptr<Component> Create(std::string_view typeName) const;
+    bool Has(std::string_view typeName) const;
+    std::vector<std::string> TypeNames() const;
+
+private:
+    template <class T>
+    static std::unique_ptr<Component> Make() {
+        return std::make_unique<T>();
+    }
+
+    std::map<std::string, Factory, std::less<>> factories;
+};

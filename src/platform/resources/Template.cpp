@@ -2,10 +2,11 @@
 
 #include <set>
 
+#include "platform/base/Log.h"
 #include "platform/resources/ComponentRegistry.h"
 #include "platform/resources/JsonFields.h"
 #include "platform/resources/ResourceLoader.h"
-#include "platform/base/Log.h"
+#include "platform/resources/TemplateNode.h"
 #include "platform/scene/World.h"
 
 namespace {
@@ -95,7 +96,7 @@ bool ParseNode(const nlohmann::json& json, const std::string& where, TemplateNod
             }
             TemplateNode::ComponentSpec component;
             component.type = spec["type"].get<std::string>();
-            if (!ComponentRegistry::Has(component.type)) {
+            if (!ComponentRegistry::Program().Has(component.type)) {
                 error = at + ": unknown component type '" + component.type + "'";
                 return false;
             }
@@ -239,7 +240,7 @@ public:
         }
         for (size_t i = 0; i < node.components.size(); ++i) {
             const TemplateNode::ComponentSpec& spec = node.components[i];
-            std::unique_ptr<Component> created = ComponentRegistry::Create(spec.type);
+            std::unique_ptr<Component> created = ComponentRegistry::Program().Create(spec.type);
             if (!created) {
                 errors.push_back(where + ": unknown component type '" + spec.type + "'");
                 continue;
@@ -319,6 +320,10 @@ private:
 
 }  // namespace
 
+Template::Template() : root(std::make_unique<TemplateNode>()) {}
+
+Template::~Template() = default;
+
 std::shared_ptr<Template> Template::Parse(const std::string& text, const std::string& path,
                                           std::string* error) {
     nlohmann::json json = nlohmann::json::parse(text, nullptr, false);
@@ -328,7 +333,7 @@ std::shared_ptr<Template> Template::Parse(const std::string& text, const std::st
     } else {
         auto parsed = std::make_shared<Template>();
         parsed->path = path;
-        if (ParseNode(json, "root", parsed->root, problem)) {
+        if (ParseNode(json, "root", *parsed->root, problem)) {
             return parsed;
         }
     }
@@ -369,7 +374,7 @@ SceneObject* Template::Instantiate(World& world, const glm::vec3& position,
 SceneObject* Template::Build(World& world, SceneObject* parent, const glm::vec3* position,
                              const glm::quat* rotation) const {
     Builder builder(world);
-    SceneObject* object = builder.Node(root, "root", parent, nullptr);
+    SceneObject* object = builder.Node(*root, "root", parent, nullptr);
     if (object != nullptr) {
         builder.ResolveReferences();
     }
@@ -390,6 +395,21 @@ SceneObject* Template::Build(World& world, SceneObject* parent, const glm::vec3*
     }
     world.ResumeHooks(*object);
     return object;
+}
+
+std::unique_ptr<Component> Template::DescribeRootComponentWhere(
+    const std::function<bool(const Component&)>& wanted) const {
+    for (const TemplateNode::ComponentSpec& spec : root->components) {
+        std::unique_ptr<Component> component = ComponentRegistry::Program().Create(spec.type);
+        if (component == nullptr || !wanted(*component)) {
+            continue;
+        }
+        JsonFieldReader reader(spec.fields,
+                               [](const std::string&, const std::string&, ReferenceAccess&) {});
+        component->Fields(reader);
+        return component;
+    }
+    return nullptr;
 }
 
 SceneObject* InstantiateTemplate(World& world, const std::string& resourcePath,

@@ -1,43 +1,16 @@
 #pragma once
 
+#include <functional>
 #include <memory>
-#include <optional>
 #include <string>
-#include <vector>
 
 #include <glm/gtc/quaternion.hpp>
 #include <glm/vec3.hpp>
-#include <nlohmann/json.hpp>
 
+class Component;
 class SceneObject;
 class World;
-
-// One node of a template: an object with its components and children, or a nested template with
-// overrides. The plain description; Template::Instantiate makes objects of it.
-struct TemplateNode {
-    struct ComponentSpec {
-        std::string type;
-        bool enabled = true;
-        nlohmann::json fields = nlohmann::json::object();
-    };
-    // Field values for a component of a nested template, found by path and type.
-    struct Override {
-        std::string path;  // relative to the nested template's root; "." for the root
-        std::string type;
-        nlohmann::json fields = nlohmann::json::object();
-    };
-
-    std::optional<std::string> name;
-    std::optional<bool> active;
-    std::optional<int> layer;
-    std::optional<glm::vec3> position;
-    std::optional<glm::vec3> rotation;  // Euler angles, degrees
-    std::optional<glm::vec3> scale;
-    std::vector<ComponentSpec> components;
-    std::vector<TemplateNode> children;
-    std::string nestedTemplate;  // resource path; when set this node starts from that template
-    std::vector<Override> overrides;
-};
+struct TemplateNode;
 
 // A stored, ready-made object tree under assets/, addressed by resource path:
 //
@@ -55,13 +28,27 @@ struct TemplateNode {
 // template's path and the instantiation gives nothing, so the calling step does nothing.
 class Template {
 public:
+    Template();
+    ~Template();
+
     static std::shared_ptr<Template> Parse(const std::string& text, const std::string& path,
                                            std::string* error);
     // For the ResourceLoader: assets/<path>.json.
     static std::shared_ptr<Template> LoadAsset(const std::string& resourcePath);
 
     const std::string& Path() const { return path; }
-    const TemplateNode& Root() const { return root; }
+    // The parsed tree (platform/resources/TemplateNode.h), for this folder's builders.
+    const TemplateNode& Root() const { return *root; }
+
+    // The first component of the root of type T, made apart from any object with the field
+    // values the template gives it; references to objects stay empty. A catalogue reads what an
+    // instance would be this way without building one. Null when the root has none.
+    template <class T>
+    std::unique_ptr<T> DescribeRootComponent() const {
+        std::unique_ptr<Component> found = DescribeRootComponentWhere(
+            [](const Component& component) { return dynamic_cast<const T*>(&component); });
+        return std::unique_ptr<T>(static_cast<T*>(found.release()));
+    }
 
     // Keeps the root's own transform (as local values under the parent).
     SceneObject* Instantiate(World& world, SceneObject* parent = nullptr) const;
@@ -72,9 +59,11 @@ public:
 private:
     SceneObject* Build(World& world, SceneObject* parent, const glm::vec3* position,
                        const glm::quat* rotation) const;
+    std::unique_ptr<Component> DescribeRootComponentWhere(
+        const std::function<bool(const Component&)>& wanted) const;
 
     std::string path;
-    TemplateNode root;
+    std::unique_ptr<TemplateNode> root;
 };
 
 // Loads a template by resource path and instantiates it; null (with an error line) on failure.

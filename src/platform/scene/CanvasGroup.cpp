@@ -1,10 +1,7 @@
 #include "platform/scene/CanvasGroup.h"
 
-#include "platform/resources/ComponentRegistry.h"
 #include "platform/resources/Fields.h"
 #include "platform/scene/SceneObject.h"
-
-STAGESTRIKE_REGISTER_COMPONENT(CanvasGroup)
 
 void CanvasGroup::Fields(FieldVisitor& visitor) {
     Field(visitor, "alpha", alpha);

@@ -2,14 +2,11 @@
 
 #include <charconv>
 
-#include "platform/resources/ComponentRegistry.h"
+#include "platform/base/Log.h"
 #include "platform/resources/Fields.h"
 #include "platform/scene/CanvasGroup.h"
-#include "platform/base/Log.h"
 #include "platform/scene/SceneObject.h"
 #include "platform/ui/Graphic.h"
-
-STAGESTRIKE_REGISTER_COMPONENT(Button)
 
 void UiAction::Fields(FieldVisitor& visitor) {
     Field(visitor, "target", target);

@@ -4,11 +4,8 @@
 #include <cmath>
 
 #include "platform/render/Display.h"
-#include "platform/resources/ComponentRegistry.h"
 #include "platform/resources/Fields.h"
 #include "platform/ui/UiSystem.h"
-
-STAGESTRIKE_REGISTER_COMPONENT(Canvas)
 
 void Canvas::Fields(FieldVisitor& visitor) {
     Field(visitor, "referenceResolution", referenceResolution);

@@ -5,12 +5,9 @@
 
 #include <glm/gtc/constants.hpp>
 
-#include "platform/resources/ComponentRegistry.h"
 #include "platform/resources/Fields.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/UiMeshBuilder.h"
-
-STAGESTRIKE_REGISTER_COMPONENT(Image)
 
 void Image::Fields(FieldVisitor& visitor) {
     GraphicFields(visitor);

@@ -4,12 +4,9 @@
 
 #include <glm/glm.hpp>
 
-#include "platform/resources/ComponentRegistry.h"
 #include "platform/resources/Fields.h"
 #include "platform/scene/SceneObject.h"
 #include "platform/ui/Canvas.h"
-
-STAGESTRIKE_REGISTER_COMPONENT(RectTransform)
 
 void RectTransform::Fields(FieldVisitor& visitor) {
     Field(visitor, "anchorMin", anchorMin);

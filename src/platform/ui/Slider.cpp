@@ -2,13 +2,10 @@
 
 #include <algorithm>
 
-#include "platform/resources/ComponentRegistry.h"
 #include "platform/resources/Fields.h"
 #include "platform/scene/CanvasGroup.h"
 #include "platform/scene/SceneObject.h"
 #include "platform/ui/RectTransform.h"
-
-STAGESTRIKE_REGISTER_COMPONENT(Slider)
 
 void Slider::Fields(FieldVisitor& visitor) {
     Field(visitor, "value", value);

@@ -1,12 +1,9 @@
 #include "platform/ui/Text.h"
 
-#include "platform/resources/ComponentRegistry.h"
 #include "platform/resources/Fields.h"
 #include "platform/ui/Font.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/UiMeshBuilder.h"
-
-STAGESTRIKE_REGISTER_COMPONENT(Text)
 
 void Text::Fields(FieldVisitor& visitor) {
     GraphicFields(visitor);

@@ -32,7 +32,6 @@ public:
     }
     void OnPointerDown(const PointerPress&) override { heard.push_back("background"); }
 };
-STAGESTRIKE_REGISTER_COMPONENT(PressRecorder)
 
 // Removes its screen when told, as a screen's close button does.
 class Closer : public Component {
@@ -50,6 +49,7 @@ namespace {
 class UiPressTest : public WorldFixture {
 protected:
     void SetUp() override {
+        ComponentRegistry::Program().Register<PressRecorder>();
         Display::SetLogicalSize(1080, 1920);
         Pointer::Reset();
         SceneObject& canvas = Create("Canvas");

@@ -2,12 +2,12 @@
 
 #include <fstream>
 
+#include "platform/base/Log.h"
 #include "platform/resources/ComponentRegistry.h"
 #include "platform/resources/Fields.h"
 #include "platform/resources/ResourceLoader.h"
 #include "platform/resources/SceneLoader.h"
 #include "platform/resources/Template.h"
-#include "platform/base/Log.h"
 #include "support/WorldFixture.h"
 
 namespace {
@@ -43,13 +43,15 @@ public:
 }  // namespace
 
 STAGESTRIKE_ENUM_NAMES(Mode, "Idle", "Walk", "Attack");
-STAGESTRIKE_REGISTER_COMPONENT(Probe)
 
 namespace {
 
 class TemplateTest : public WorldFixture {
 protected:
-    void SetUp() override { ResourceLoader::SetRoot(assets.Path()); }
+    void SetUp() override {
+        ComponentRegistry::Program().Register<Probe>();
+        ResourceLoader::SetRoot(assets.Path());
+    }
     void TearDown() override { ResourceLoader::SetRoot(STAGESTRIKE_ASSET_DIR); }
 
     void Write(const std::string& resourcePath, const std::string& text) {
