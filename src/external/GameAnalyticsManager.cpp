@@ -42,8 +42,8 @@ void GameAnalyticsManager::OnCreated() {
     }
     Service().SetCustomId(user.empty() ? "unknown" : user);
     Service().Initialize();
-    pauseSubscription =
-        AppLifecycle::Subscription([this](bool paused) { OnApplicationPause(paused); });
+    pauseSubscription = AppLifecycle::Subscription(
+        GetWorld().Subsystem<AppLifecycle>(), [this](bool paused) { OnApplicationPause(paused); });
 }
 
 void GameAnalyticsManager::AnaliticPlayerProgression(ProgressionStatus status, int GameLevel) {

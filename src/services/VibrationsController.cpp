@@ -56,33 +56,33 @@ VibrationsController::VibrateStates VibrationsController::GetVibrateSettings() {
 }
 
 void VibrationsController::SetVibrateActive(VibrateStates vibrateStates) {
-    Haptics::SetEnabled(vibrateStates == VibrateStates::Active);
+    GetWorld().Subsystem<Haptics>().SetEnabled(vibrateStates == VibrateStates::Active);
 }
 
 void VibrationsController::SetVibration_Selection() {
-    Haptics::Play(Haptics::Kind::Selection);
+    GetWorld().Subsystem<Haptics>().Play(Haptics::Kind::Selection);
 }
 void VibrationsController::SetVibration_Success() {
-    Haptics::Play(Haptics::Kind::Success);
+    GetWorld().Subsystem<Haptics>().Play(Haptics::Kind::Success);
 }
 void VibrationsController::SetVibration_Warning() {
-    Haptics::Play(Haptics::Kind::Warning);
+    GetWorld().Subsystem<Haptics>().Play(Haptics::Kind::Warning);
 }
 void VibrationsController::SetVibration_Failure() {
-    Haptics::Play(Haptics::Kind::Failure);
+    GetWorld().Subsystem<Haptics>().Play(Haptics::Kind::Failure);
 }
 void VibrationsController::SetVibration_Rigid() {
-    Haptics::Play(Haptics::Kind::Rigid);
+    GetWorld().Subsystem<Haptics>().Play(Haptics::Kind::Rigid);
 }
 void VibrationsController::SetVibration_Soft() {
-    Haptics::Play(Haptics::Kind::Soft);
+    GetWorld().Subsystem<Haptics>().Play(Haptics::Kind::Soft);
 }
 void VibrationsController::SetVibration_Light() {
-    Haptics::Play(Haptics::Kind::Light);
+    GetWorld().Subsystem<Haptics>().Play(Haptics::Kind::Light);
 }
 void VibrationsController::SetVibration_Medium() {
-    Haptics::Play(Haptics::Kind::Medium);
+    GetWorld().Subsystem<Haptics>().Play(Haptics::Kind::Medium);
 }
 void VibrationsController::SetVibration_Heavy() {
-    Haptics::Play(Haptics::Kind::Heavy);
+    GetWorld().Subsystem<Haptics>().Play(Haptics::Kind::Heavy);
 }

@@ -11,9 +11,9 @@
 #include "external/FacebookManager.h"
 #include "external/GameAnalyticsManager.h"
 #include "gameplay/GameManager.h"
-#include "platform/render/Display.h"
 #include "platform/base/Log.h"
 #include "platform/outside/AnalyticsLines.h"
+#include "platform/render/Display.h"
 #include "services/AutoQualityDetect.h"
 #include "services/LanguageManager.h"
 #include "services/SoundManager.h"
@@ -109,7 +109,7 @@ TEST_F(AppStartTest, TheFirstLaunchCreatesEveryManagerAndStoresTheDefaults) {
     EXPECT_EQ(AppValueController::Instance->MONEY, 500);
     EXPECT_EQ(AppValueController::Instance->ScreenWidth, Display::Width());
     EXPECT_EQ(world->Time().targetFrameRate, 60);
-    EXPECT_TRUE(Haptics::IsEnabled());
+    EXPECT_TRUE(world->Subsystem<Haptics>().IsEnabled());
 }
 
 TEST_F(AppStartTest, InTheFirstFrameTheLevelIsSetUpAndTheMenuRequested) {
@@ -162,7 +162,7 @@ TEST_F(AppStartTest, ALaterLaunchKeepsWhatTheFirstStoredAndWhatChangedSince) {
     EXPECT_EQ(store->GetInt("ScreenWidth"), 555);
     EXPECT_EQ(AppValueController::Instance->MONEY, 777);
     EXPECT_EQ(AppValueController::Instance->ScreenWidth, 555);
-    EXPECT_FALSE(Haptics::IsEnabled());  // the stored switch is applied again
+    EXPECT_FALSE(world->Subsystem<Haptics>().IsEnabled());  // the stored switch is applied again
 }
 
 TEST_F(AppStartTest, ABrokenChainStopsAtTheMissingTemplateAndTheGameRunsOn) {

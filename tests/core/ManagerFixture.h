@@ -9,22 +9,19 @@
 #include "platform/device/AppLifecycle.h"
 #include "platform/device/DeviceInfo.h"
 #include "platform/device/Haptics.h"
-#include "platform/resources/ResourceLoader.h"
 #include "platform/outside/OutsideServices.h"
+#include "platform/resources/ResourceLoader.h"
 #include "platform/storage/StoredSettings.h"
 #include "support/WorldFixture.h"
 
 // A fresh world with the game's process-wide state made local to the test: an in-memory
 // settings store, a temporary data directory for the device identifier and the analytics file,
-// a hand-driven analytics clock, haptics on with an empty history.
+// and a hand-driven analytics clock.
 class ManagerFixture : public WorldFixture {
 protected:
     ManagerFixture() {
         StoredSettings::SetCurrent(store.get());
         DeviceInfo::SetDataDirectory(directory.Path());
-        Haptics::SetEnabled(true);
-        Haptics::ClearHistory();
-        AppLifecycle::SetPaused(false);
         LocalServiceSettings settings;
         settings.dataDirectory = directory.Path();
         settings.analyticsClock = [this] { return clockMs; };
@@ -33,9 +30,6 @@ protected:
     ~ManagerFixture() override {
         world.reset();
         StoredSettings::SetCurrent(nullptr);
-        AppLifecycle::SetPaused(false);
-        Haptics::SetEnabled(true);
-        Haptics::ClearHistory();
     }
 
     // An object of its own carrying one component, as a manager template makes it.

@@ -158,8 +158,8 @@ TEST_F(AdsManagerTest, WithoutVideosARequestFailsAndItsNameStaysPending) {
     EXPECT_EQ(levels.ActualIndex, 0);
 
     // The pending name has no timer, so pausing and resuming leaves none behind.
-    AppLifecycle::SetPaused(true);
-    AppLifecycle::SetPaused(false);
+    world->Subsystem<AppLifecycle>().SetPaused(true);
+    world->Subsystem<AppLifecycle>().SetPaused(false);
     EXPECT_FALSE(Services().LocalAnalyticsBackend().HasTimer("SkıpLevel"));
 }
 
@@ -176,9 +176,9 @@ TEST_F(AdsManagerTest, TheVideoTimerStandsStillWhileTheAppIsPaused) {
     Ready();
     ads.ShowAdReward("Get2x");
     clockMs += 1000;
-    AppLifecycle::SetPaused(true);
+    world->Subsystem<AppLifecycle>().SetPaused(true);
     clockMs += 30000;
-    AppLifecycle::SetPaused(false);
+    world->Subsystem<AppLifecycle>().SetPaused(false);
     clockMs += 2000;
     Advance(5.1f);
     const auto events = AdEvents();
@@ -191,9 +191,9 @@ TEST_F(AdsManagerTest, PausingWithNothingPendingTouchesNoTimer) {
     Ready();
     Services().Analytics().StartTimer("unrelated");
     clockMs += 100;
-    AppLifecycle::SetPaused(true);
+    world->Subsystem<AppLifecycle>().SetPaused(true);
     clockMs += 100;
-    AppLifecycle::SetPaused(false);
+    world->Subsystem<AppLifecycle>().SetPaused(false);
     EXPECT_EQ(Services().Analytics().StopTimer("unrelated"), 200);
     EXPECT_FALSE(Services().LocalAnalyticsBackend().HasTimer(""));
 }

@@ -29,7 +29,7 @@ TEST_F(VibrationsControllerTest, TheSwitchIsStoredByNameAndAppliedAtOnce) {
         vibrations.SetVibrateSettings(c.state);
         EXPECT_EQ(store->GetString("VibrateActive"), c.stored);
         EXPECT_EQ(vibrations.CurrentVibrateStates, c.state);
-        EXPECT_EQ(Haptics::IsEnabled(), c.enabled);
+        EXPECT_EQ(world->Subsystem<Haptics>().IsEnabled(), c.enabled);
     }
 }
 
@@ -37,7 +37,7 @@ TEST_F(VibrationsControllerTest, ReadingTheSwitchDoesNotApplyIt) {
     store->SetString("VibrateActive", "Deactive");
     EXPECT_EQ(vibrations.GetVibrateSettings(), State::Deactive);
     EXPECT_EQ(vibrations.CurrentVibrateStates, State::Deactive);
-    EXPECT_TRUE(Haptics::IsEnabled());
+    EXPECT_TRUE(world->Subsystem<Haptics>().IsEnabled());
 }
 
 TEST_F(VibrationsControllerTest, AStoredTextThatIsNoStateKeepsTheCurrentOne) {
@@ -66,32 +66,32 @@ TEST_F(VibrationsControllerTest, EachOperationPlaysItsKind) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(Haptics::KindName(c.kind)));
-        Haptics::ClearHistory();
+        world->Subsystem<Haptics>().ClearHistory();
         c.operation(vibrations);
-        ASSERT_EQ(Haptics::History().size(), 1u);
-        EXPECT_EQ(Haptics::History()[0].kind, c.kind);
+        ASSERT_EQ(world->Subsystem<Haptics>().History().size(), 1u);
+        EXPECT_EQ(world->Subsystem<Haptics>().History()[0].kind, c.kind);
     }
     // Buttons and animation events reach the same operations by name.
-    Haptics::ClearHistory();
+    world->Subsystem<Haptics>().ClearHistory();
     EXPECT_TRUE(vibrations.Invoke("SetVibration_Heavy"));
-    ASSERT_EQ(Haptics::History().size(), 1u);
-    EXPECT_EQ(Haptics::History()[0].kind, Haptics::Kind::Heavy);
+    ASSERT_EQ(world->Subsystem<Haptics>().History().size(), 1u);
+    EXPECT_EQ(world->Subsystem<Haptics>().History()[0].kind, Haptics::Kind::Heavy);
 }
 
 TEST_F(VibrationsControllerTest, SwitchedOffNothingPlaysAndARestartKeepsItOff) {
     vibrations.SetVibrateSettings(State::Deactive);
     vibrations.SetVibration_Light();
     vibrations.SetVibration_Heavy();
-    EXPECT_TRUE(Haptics::History().empty());
+    EXPECT_TRUE(world->Subsystem<Haptics>().History().empty());
 
     world.reset();
     world = std::make_unique<World>();
-    Haptics::SetEnabled(true);  // a new process starts with the backend on
+    // A new game's haptics start switched on.
     VibrationsController& restarted = Add<VibrationsController>("VibrationsController");
     // What start-up does on every launch.
     restarted.GetVibrateSettings();
     restarted.SetVibrateSettings(restarted.CurrentVibrateStates);
     restarted.SetVibration_Light();
-    EXPECT_TRUE(Haptics::History().empty());
+    EXPECT_TRUE(world->Subsystem<Haptics>().History().empty());
     EXPECT_EQ(store->GetString("VibrateActive"), "Deactive");
 }

@@ -92,11 +92,11 @@ TEST_F(PopupSettingsTest, TheVibrationButtonStoresTheStateAndSilencesHapticsAtOn
     popup->SetVibrateButton();
     EXPECT_EQ(store->GetString("VibrateActive"), "Deactive");
     EXPECT_EQ(popup->VibrateButtonImage->color, kOff);
-    EXPECT_FALSE(Haptics::IsEnabled());
+    EXPECT_FALSE(world->Subsystem<Haptics>().IsEnabled());
     popup->SetVibrateButton();
     EXPECT_EQ(store->GetString("VibrateActive"), "Active");
     EXPECT_EQ(popup->VibrateButtonImage->color, kOn);
-    EXPECT_TRUE(Haptics::IsEnabled());
+    EXPECT_TRUE(world->Subsystem<Haptics>().IsEnabled());
 }
 
 TEST_F(PopupSettingsTest, OkayOverTheMenuHidesItsBlockerAndGivesControl) {

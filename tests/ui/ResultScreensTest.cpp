@@ -81,7 +81,7 @@ protected:
     // The level the game has built, by name.
     std::string Built() { return levels.CurrentLevel.ElementName; }
     bool Felt(Haptics::Kind kind) {
-        for (const Haptics::Record& record : Haptics::History()) {
+        for (const Haptics::Record& record : world->Subsystem<Haptics>().History()) {
             if (record.kind == kind) {
                 return true;
             }

@@ -232,7 +232,7 @@ bool Application::PollEvents() {
             }
         }
     }
-    AppLifecycle::SetPaused(activity.Paused());
+    world->Subsystem<AppLifecycle>().SetPaused(activity.Paused());
     return keepRunning;
 }
 
@@ -263,7 +263,9 @@ void Application::RunFrames() {
         }
         last = frameStart;
         world->Step(dt);
-        Haptics::Update();
+        if (Haptics* haptics = world->FindSubsystem<Haptics>()) {
+            haptics->Update();
+        }
         if (renderer != nullptr && window) {
             window->Present(renderer->LogicalFramebuffer(), renderer->LogicalSize());
         }

@@ -11,22 +11,15 @@
 
 namespace {
 
-struct PendingPulse {
-    Uint64 dueMs;
-    Haptics::Pulse pulse;
+// The machine's controllers, opened once for the process whatever world plays on them.
+struct Controllers {
+    bool started = false;
+    std::vector<SDL_GameController*> open;
 };
 
-struct HapticsState {
-    bool enabled = true;
-    bool controllersStarted = false;
-    std::vector<SDL_GameController*> controllers;
-    std::vector<PendingPulse> pending;
-    std::vector<Haptics::Record> history;
-};
-
-HapticsState& State() {
-    static HapticsState state;
-    return state;
+Controllers& MachineControllers() {
+    static Controllers controllers;
+    return controllers;
 }
 
 // Patterns by kind, mirroring what phones play for these kinds: a tick for selection, taps of
@@ -50,17 +43,18 @@ Uint16 Strength(float value) {
     return static_cast<Uint16>(std::clamp(value, 0.0f, 1.0f) * 65535.0f + 0.5f);
 }
 
-void RefreshControllers(HapticsState& state) {
-    if (!state.controllersStarted) {
+void RefreshControllers() {
+    Controllers& state = MachineControllers();
+    if (!state.started) {
         if (SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) != 0) {
             Log::Error(std::string("Haptics: game controllers unavailable: ") + SDL_GetError());
         }
-        state.controllersStarted = true;
+        state.started = true;
     }
     if (SDL_WasInit(SDL_INIT_GAMECONTROLLER) == 0) {
         return;
     }
-    std::erase_if(state.controllers, [](SDL_GameController* controller) {
+    std::erase_if(state.open, [](SDL_GameController* controller) {
         if (SDL_GameControllerGetAttached(controller)) {
             return false;
         }
@@ -73,22 +67,22 @@ void RefreshControllers(HapticsState& state) {
             continue;
         }
         const SDL_JoystickID id = SDL_JoystickGetDeviceInstanceID(index);
-        const bool known = std::any_of(
-            state.controllers.begin(), state.controllers.end(), [id](SDL_GameController* c) {
+        const bool known =
+            std::any_of(state.open.begin(), state.open.end(), [id](SDL_GameController* c) {
                 return SDL_JoystickInstanceID(SDL_GameControllerGetJoystick(c)) == id;
             });
         if (known) {
             continue;
         }
         if (SDL_GameController* controller = SDL_GameControllerOpen(index)) {
-            state.controllers.push_back(controller);
+            state.open.push_back(controller);
         }
     }
 }
 
-int Rumble(HapticsState& state, const Haptics::Pulse& pulse) {
+int Rumble(const Haptics::Pulse& pulse) {
     int accepted = 0;
-    for (SDL_GameController* controller : state.controllers) {
+    for (SDL_GameController* controller : MachineControllers().open) {
         if (SDL_GameControllerRumble(controller, Strength(pulse.lowMotor),
                                      Strength(pulse.highMotor), pulse.durationMs) == 0) {
             ++accepted;
@@ -99,62 +93,48 @@ int Rumble(HapticsState& state, const Haptics::Pulse& pulse) {
 
 }  // namespace
 
-namespace Haptics {
-
-std::string_view KindName(Kind kind) {
+std::string_view Haptics::KindName(Kind kind) {
     static constexpr std::array<std::string_view, 9> names = {
         "Selection", "Success", "Warning", "Failure", "Rigid", "Soft", "Light", "Medium", "Heavy"};
     return names[static_cast<size_t>(kind)];
 }
 
-const std::vector<Pulse>& Pattern(Kind kind) {
+const std::vector<Haptics::Pulse>& Haptics::Pattern(Kind kind) {
     return Patterns()[static_cast<size_t>(kind)];
 }
 
-void SetEnabled(bool enabled) {
-    HapticsState& state = State();
-    state.enabled = enabled;
+void Haptics::SetEnabled(bool value) {
+    enabled = value;
     if (!enabled) {
-        state.pending.clear();
+        pending.clear();
     }
 }
 
-bool IsEnabled() {
-    return State().enabled;
-}
-
-bool Play(Kind kind) {
-    HapticsState& state = State();
-    if (!state.enabled) {
+bool Haptics::Play(Kind kind) {
+    if (!enabled) {
         return false;
     }
-    RefreshControllers(state);
+    RefreshControllers();
     const Uint64 now = SDL_GetTicks64();
     int rumbled = 0;
     for (const Pulse& pulse : Pattern(kind)) {
         if (pulse.delayMs == 0) {
-            rumbled = Rumble(state, pulse);
+            rumbled = Rumble(pulse);
         } else {
-            state.pending.push_back({now + static_cast<Uint64>(pulse.delayMs), pulse});
+            pending.push_back({now + static_cast<Uint64>(pulse.delayMs), pulse});
         }
     }
-    Record record{kind, 0.0, 0, rumbled};
-    if (const World* world = World::Current()) {
-        record.time = world->Time().unscaledTime;
-        record.frame = world->Time().frameCount;
-    }
-    state.history.push_back(record);
+    history.push_back({kind, world.Time().unscaledTime, world.Time().frameCount, rumbled});
     return true;
 }
 
-void Update() {
-    HapticsState& state = State();
-    if (state.pending.empty()) {
+void Haptics::Update() {
+    if (pending.empty()) {
         return;
     }
     const Uint64 now = SDL_GetTicks64();
     std::vector<PendingPulse> due;
-    std::erase_if(state.pending, [&](const PendingPulse& p) {
+    std::erase_if(pending, [&](const PendingPulse& p) {
         if (p.dueMs > now) {
             return false;
         }
@@ -162,21 +142,11 @@ void Update() {
         return true;
     });
     for (const PendingPulse& p : due) {
-        Rumble(state, p.pulse);
+        Rumble(p.pulse);
     }
 }
 
-const std::vector<Record>& History() {
-    return State().history;
+int Haptics::ConnectedControllerCount() {
+    RefreshControllers();
+    return static_cast<int>(MachineControllers().open.size());
 }
-void ClearHistory() {
-    State().history.clear();
-}
-
-int ConnectedControllerCount() {
-    HapticsState& state = State();
-    RefreshControllers(state);
-    return static_cast<int>(state.controllers.size());
-}
-
-}  // namespace Haptics

@@ -5,17 +5,7 @@
 
 namespace {
 
-class HapticsTest : public WorldFixture {
-protected:
-    void SetUp() override {
-        Haptics::SetEnabled(true);
-        Haptics::ClearHistory();
-    }
-    void TearDown() override {
-        Haptics::SetEnabled(true);
-        Haptics::ClearHistory();
-    }
-};
+class HapticsTest : public WorldFixture {};
 
 constexpr Haptics::Kind kAllKinds[] = {
     Haptics::Kind::Selection, Haptics::Kind::Success, Haptics::Kind::Warning,
@@ -25,9 +15,9 @@ constexpr Haptics::Kind kAllKinds[] = {
 TEST_F(HapticsTest, EveryKindIsRecordedInRequestOrderWithTheWorldsTimeAndFrame) {
     Step(3);
     for (Haptics::Kind kind : kAllKinds) {
-        EXPECT_TRUE(Haptics::Play(kind)) << Haptics::KindName(kind);
+        EXPECT_TRUE(world->Subsystem<Haptics>().Play(kind)) << Haptics::KindName(kind);
     }
-    const auto& history = Haptics::History();
+    const auto& history = world->Subsystem<Haptics>().History();
     ASSERT_EQ(history.size(), std::size(kAllKinds));
     for (size_t i = 0; i < history.size(); ++i) {
         EXPECT_EQ(history[i].kind, kAllKinds[i]);
@@ -39,15 +29,15 @@ TEST_F(HapticsTest, EveryKindIsRecordedInRequestOrderWithTheWorldsTimeAndFrame) 
 }
 
 TEST_F(HapticsTest, SwitchedOffEveryRequestIsIgnoredUntilSwitchedOn) {
-    Haptics::SetEnabled(false);
+    world->Subsystem<Haptics>().SetEnabled(false);
     for (Haptics::Kind kind : kAllKinds) {
-        EXPECT_FALSE(Haptics::Play(kind));
+        EXPECT_FALSE(world->Subsystem<Haptics>().Play(kind));
     }
-    EXPECT_TRUE(Haptics::History().empty());
-    Haptics::SetEnabled(true);
-    EXPECT_TRUE(Haptics::Play(Haptics::Kind::Heavy));
-    ASSERT_EQ(Haptics::History().size(), 1u);
-    EXPECT_EQ(Haptics::History()[0].kind, Haptics::Kind::Heavy);
+    EXPECT_TRUE(world->Subsystem<Haptics>().History().empty());
+    world->Subsystem<Haptics>().SetEnabled(true);
+    EXPECT_TRUE(world->Subsystem<Haptics>().Play(Haptics::Kind::Heavy));
+    ASSERT_EQ(world->Subsystem<Haptics>().History().size(), 1u);
+    EXPECT_EQ(world->Subsystem<Haptics>().History()[0].kind, Haptics::Kind::Heavy);
 }
 
 TEST_F(HapticsTest, PatternsStartAtOnceAndStayWithinTheMotorsRange) {
