@@ -28,6 +28,7 @@
 #include "store/UIStore.h"
 #include "store/UIStoreCategoryPrefab.h"
 #include "store/UIStoreItemPrefab.h"
+#include "ui/ButtonFade.h"
 #include "ui/UICoinAnimation.h"
 #include "ui/UIGameplay.h"
 #include "ui/UILevelFailed.h"
@@ -78,6 +79,7 @@ void RegisterGameComponents(ComponentRegistry& registry) {
     registry.Register<UIStore>();
     registry.Register<UIStoreCategoryPrefab>();
     registry.Register<UIStoreItemPrefab>();
+    registry.Register<ButtonFade>();
     registry.Register<UICoinAnimation>();
     registry.Register<UIGameplay>();
     registry.Register<UILevelFailed>();

@@ -10,6 +10,7 @@
 #include "platform/render/Display.h"
 #include "platform/resources/Fields.h"
 #include "platform/scene/GameTime.h"
+#include "platform/ui/UiSystem.h"
 
 ObjectRef<PlayerAimController> PlayerAimController::Instance;
 
@@ -107,10 +108,13 @@ void PlayerAimController::SetAim() {
     if (Camera* camera = MainCamera.Get()) {
         RayMouse = camera->ScreenPointToRay(AimScreenPoint(pointer));
     }
-    if (Pointer::WentDown()) {
+    // A press that began on a button, or on a screen that takes presses, belongs to the UI for
+    // as long as it lasts: it neither aims nor fires.
+    const bool pressForPlay = !UiSystem::PointerPressIsOnUi();
+    if (Pointer::WentDown() && pressForPlay) {
         PressSnap(pointer);
     }
-    if (Pointer::Held()) {
+    if (Pointer::Held() && pressForPlay) {
         if (!Pressed) {
             Pressed = true;
             PressSnap(pointer);

@@ -35,6 +35,7 @@ void UIChestReward::Fields(FieldVisitor& v) {
     Field(v, "KeyOnSprite", KeyOnSprite);
     Field(v, "KeyOffSprite", KeyOffSprite);
     Field(v, "BlockImage", BlockImage);
+    Field(v, "RandomUnlockButton", RandomUnlockButton);
     Field(v, "KeyCount", KeyCount);
     Field(v, "EndScale", EndScale);
     Field(v, "ScaleDuration", ScaleDuration);
@@ -80,6 +81,7 @@ void UIChestReward::OnFirstRun() {
     KeyCountFor = 3;
     KeyImageUpdate();
     UserCount.clear();
+    openedBoxes.clear();
     SceneObject* boxes = ItemContentParent.Get();
     const size_t count = boxes != nullptr ? boxes->Children().size() : 0;
     for (size_t i = 0; i < count; ++i) {
@@ -107,12 +109,16 @@ void UIChestReward::OpenBox(int index) {
 
 TimedRoutine UIChestReward::ScaleImage(int index) {
     SceneObject* box = Box(index);
-    if (box == nullptr) {
+    // A key opens one box, once.
+    if (box == nullptr || KeyCountFor <= 0 ||
+        std::ranges::find(openedBoxes, index) != openedBoxes.end()) {
         co_return;
     }
+    openedBoxes.push_back(index);
     std::erase(UserCount, index);
     KeyCountFor -= 1;
     KeyImageUpdate();
+    StoreKeysLeft();
 
     SceneObject* holder = ChildAt(box, 0);
     SceneObject* closed = ChildAt(holder, 0);
@@ -152,7 +158,29 @@ TimedRoutine UIChestReward::ScaleImage(int index) {
     if (Button* button = box->GetComponent<Button>(); button != nullptr) {
         button->SetEnabled(false);
     }
+    LockWhenNoKeyLeft();
     co_await Wait::NextFrame();
+}
+
+void UIChestReward::LockWhenNoKeyLeft() {
+    const bool keyLeft = KeyCountFor > 0;
+    if (SceneObject* boxes = ItemContentParent.Get(); boxes != nullptr) {
+        for (SceneObject* box : boxes->Children()) {
+            if (Button* button = box->GetComponent<Button>(); button != nullptr) {
+                button->SetInteractable(keyLeft);
+            }
+        }
+    }
+    if (Button* random = RandomUnlockButton.Get(); random != nullptr) {
+        random->SetInteractable(keyLeft && !UserCount.empty());
+    }
+}
+
+void UIChestReward::StoreKeysLeft() {
+    if (AppValueController* values = AppValueController::Instance.Get(); values != nullptr) {
+        values->KeyCount = std::max(KeyCountFor, 0);
+        values->KeyCountSave();
+    }
 }
 
 void UIChestReward::SetUnlockRandomButton() {
@@ -164,7 +192,7 @@ TimedRoutine UIChestReward::RandomUnlock() {
         blocker->Object().SetActive(true);
     }
     for (int32_t turn = 0; turn < KeyCount; ++turn) {
-        if (KeyCountFor == 0 || UserCount.empty()) {
+        if (KeyCountFor <= 0 || UserCount.empty()) {
             continue;
         }
         const size_t pick =
@@ -208,4 +236,5 @@ void UIChestReward::SetBackButton() {
     if (AppValueController* values = AppValueController::Instance.Get(); values != nullptr) {
         values->CurrentLevelKeyCount = KeyCountFor;
     }
+    StoreKeysLeft();
 }

@@ -9,14 +9,15 @@
 #include "platform/resources/ResourceLoader.h"
 #include "platform/scene/Component.h"
 
+class Button;
 class Image;
 class Text;
 
 // The chest screen after a won level while three keys are held: a row of closed boxes and three
 // keys. Each box opened costs a key and pays a random amount near a third of the level's win
-// coins into the shared chest winnings, which the box's coin animation credits when it ends. The
-// random unlock opens as many random boxes as keys remain; back returns to the menu and records
-// the keys left.
+// coins into the shared chest winnings, which the box's coin animation credits when it ends; a
+// box opens only while a key is left. The random unlock opens as many random boxes as keys
+// remain; back returns to the menu. The keys left stay stored for the next wins.
 class UIChestReward : public Component {
 public:
     STAGESTRIKE_COMPONENT(UIChestReward)
@@ -28,10 +29,11 @@ public:
     AssetRef<Texture> KeyOnSprite;
     AssetRef<Texture> KeyOffSprite;
     ObjectRef<Image> BlockImage;              // stops presses while the random unlock runs
+    ObjectRef<Button> RandomUnlockButton;     // disabled once no key is left
     int32_t KeyCount = 3;                     // keys at the start, and turns of the random unlock
     glm::vec3 EndScale{1.25f, 1.25f, 1.0f};   // a box's closed picture grows to this when opened
     float ScaleDuration = 0.2f;               // seconds of each of a box's two scale animations
-    int32_t KeyCountFor = 3;                  // keys left; below 0 once boxes open without keys
+    int32_t KeyCountFor = 3;                  // keys left; a box opens only while one is left
     std::vector<ObjectRef<Image>> KeyObject;  // the key icons 0, 1 and 2
     std::vector<int32_t> Rewards{0};          // coins per box, set when the screen first runs
 
@@ -65,7 +67,12 @@ protected:
 
 private:
     SceneObject* Box(int index) const;
+    // With no key left nothing more can open: the closed boxes and the random unlock go grey.
+    void LockWhenNoKeyLeft();
+    // The keys left are the player's: they stay stored for the next won levels.
+    void StoreKeysLeft();
 
     int32_t RandomRewardsPlus = 0;
     std::vector<int32_t> UserCount;
+    std::vector<int32_t> openedBoxes;
 };

@@ -69,6 +69,7 @@ void UIStore::Fields(FieldVisitor& v) {
     Field(v, "BlockImage", BlockImage);
     Field(v, "UnlockButton", UnlockButton);
     Field(v, "UnlockButtonText", UnlockButtonText);
+    Field(v, "UnlockPrice", UnlockPrice);
     Field(v, "storesSave", storesSave);
     Field(v, "UIStoreItemPrefab", UIStoreItemPrefab);
     Field(v, "UIStoreItemsName", UIStoreItemsName);
@@ -226,6 +227,7 @@ void UIStore::CreateItems(int categoryIndex) {
         Wire(*tile, Object(), "SetSelect", static_cast<int>(a));
     }
     CheckNotPurchased();
+    UIUpdate();  // the unlock button follows the shelf shown
 }
 
 void UIStore::CheckNotPurchased() {
@@ -308,12 +310,16 @@ void UIStore::SetUnlockRandomButton() {
         Log::Info("PARAN YETMİYOR");
         return;
     }
+    if (ShelfFull()) {
+        // A full shelf has nothing to sell: the price must not rise for nothing.
+        Log::Info("ITEM BITTI");
+        UIUpdate();
+        return;
+    }
     if (Button* button = UnlockButton.Get(); button != nullptr) {
         button->SetInteractable(true);
     }
-    if (!NotPurchasedItems.empty()) {
-        values->GameMoneyEconomy(-Price(*values));
-    }
+    values->GameMoneyEconomy(-Price(*values));
     Price(*values) += IncreaseValue;
     StoredSettings& store = StoredSettings::Current();
     store.SetInt(kItemPriceKey, Price(*values));
@@ -404,14 +410,25 @@ void UIStore::UIUpdate() {
     if (!enough) {
         Log::Info("PARAN YETMİYOR");
     }
+    const bool full = ShelfFull();
     if (Button* button = UnlockButton.Get(); button != nullptr) {
-        button->SetInteractable(enough);
+        button->SetInteractable(enough && !full);
     }
     ScreenControls::SetLabel(CoinCountText, std::to_string(values->MONEY));
-    const std::string price = "+" + std::to_string(Price(*values));
+    // A price is what the player pays: the number beside a coin, not a "+" that reads as a gain.
+    const std::string price = std::to_string(Price(*values));
     ScreenControls::SetLabel(RewardCoinText, price);
     ScreenControls::SetLabel(UnlockRandomCoinText, price);
-    ScreenControls::SetLabel(UnlockButtonText, "Unlock Random");
+    ScreenControls::SetLabel(UnlockButtonText, full ? "All Unlocked" : "Unlock Random");
+    if (SceneObject* shownPrice = UnlockPrice.Get(); shownPrice != nullptr) {
+        shownPrice->SetActive(!full);
+    }
+}
+
+bool UIStore::ShelfFull() {
+    const std::vector<Items>* items = ShownItems();
+    return items != nullptr && !items->empty() &&
+           std::ranges::all_of(*items, [](const Items& item) { return item.isBuyed; });
 }
 
 void UIStore::SetBackButton() {

@@ -69,6 +69,7 @@ public:
     ObjectRef<Image> BlockImage;  // stops presses while the roulette runs
     ObjectRef<Button> UnlockButton;
     ObjectRef<Text> UnlockButtonText;
+    ObjectRef<SceneObject> UnlockPrice;    // the price beside the caption; hidden on a full shelf
     float OUT = 0.0f;                      // seconds between two roulette steps
     float t = 0.0f;                        // position on the delay curve
     Stores storesSave;                     // the configured catalogue, stored on first use
@@ -95,6 +96,8 @@ public:
     void CreateStore();
     void CreateItems(int categoryIndex);
     void CheckNotPurchased();
+    // Every item of the shown category is owned: nothing is left to unlock there.
+    bool ShelfFull();
     void SetSelect(int index);
     void SetBuy(int ItemIndex);
     void SetUnlockRandomButton();

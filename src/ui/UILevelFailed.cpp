@@ -1,6 +1,7 @@
 #include "ui/UILevelFailed.h"
 
 #include <algorithm>
+#include <string>
 
 #include "core/AppValueController.h"
 #include "platform/resources/Fields.h"
@@ -9,13 +10,9 @@
 #include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
 #include "services/LanguageManager.h"
-#include "services/VibrationsController.h"
-#include "ui/RewardedOffer.h"
 #include "ui/ScreenControls.h"
 #include "ui/UIManager.h"
 
-UILevelFailed::UILevelFailed() : offer(std::make_unique<RewardedOffer>()) {}
-UILevelFailed::~UILevelFailed() = default;
 
 void UILevelFailed::Fields(FieldVisitor& v) {
     Field(v, "LevelFailedText", LevelFailedText);
@@ -24,6 +21,7 @@ void UILevelFailed::Fields(FieldVisitor& v) {
     Field(v, "HeartCounterText", HeartCounterText);
     Field(v, "RewardedButton", RewardedButton);
     Field(v, "HeartFull", HeartFull);
+    Field(v, "CoinCountText", CoinCountText);
 }
 
 void UILevelFailed::Operations(OperationList& ops) {
@@ -40,7 +38,13 @@ void UILevelFailed::OnEnabled() {
 }
 
 void UILevelFailed::UIUpdate() {
+    ScreenControls::SetLabel(CoinCountText, "+" + std::to_string(Payout()));
     SetLanguage();
+}
+
+int32_t UILevelFailed::Payout() {
+    const AppValueController* values = AppValueController::Instance.Get();
+    return values != nullptr ? values->CurrentLevelWinCoin / 2 : 0;
 }
 
 void UILevelFailed::SetLanguage() {
@@ -50,23 +54,13 @@ void UILevelFailed::SetLanguage() {
     }
 }
 
-void UILevelFailed::OnFirstRun() {
-    TimedRoutine countdown = HeartTimer();
-    if (UIManager* screens = UIManager::Instance.Get(); screens != nullptr) {
-        screens->UIPopupDestroyPrefabTransform();
-    }
-    HeardEnum = StartRoutine(std::move(countdown));
-    if (VibrationsController* vibrations = VibrationsController::Instance.Get();
-        vibrations != nullptr) {
-        vibrations->SetVibration_Failure();
-    }
-    if (AppValueController* values = AppValueController::Instance.Get(); values != nullptr) {
-        values->GameMoneyEconomy(values->CurrentLevelWinCoin / 2);
-    }
+Button* UILevelFailed::RewardButton() const {
+    return RewardedButton.Get();
 }
 
-void UILevelFailed::OnDestroyed() {
-    offer->Release();
+void UILevelFailed::OnFirstRun() {
+    HeardEnum = StartRoutine(HeartTimer());
+    ArriveAndPay(Outcome::Lost, Payout());
 }
 
 void UILevelFailed::SetRewardButton() {
@@ -82,18 +76,24 @@ void UILevelFailed::UIChange(int index) {
 }
 
 void UILevelFailed::ShowAdReward(const std::string& rewardName) {
-    if (rebuildStarted || offer->Pending()) {
-        return;
-    }
-    // The skip itself (next level, then this screen's rebuild) is the advertising glue's.
-    offer->Request(GetWorld(), rewardName, [](bool) {});
+    // The skip itself (next level, then this screen's rebuild) is the advertising glue's. Once
+    // it has been watched the screen has said all it had to: it does not come back over the
+    // level being built, with its heart and its offer, for the moment the rebuild takes.
+    ObjectRef<UILevelFailed> self = this;
+    AskForVideo(rewardName, [self](bool finished) {
+        if (finished && self) {
+            for (SceneObject* child : self->Object().Children()) {
+                child->SetActive(false);
+            }
+        }
+    });
 }
 
 TimedRoutine UILevelFailed::HeartTimer() {
     float time = kCountdownSeconds;
     const float startFill = HeartFull ? HeartFull->FillAmount() : 1.0f;
     while (time > 0.0f) {
-        if (!offer->Pending()) {
+        if (!VideoPending()) {
             time -= GetWorld().Time().deltaTime;
         }
         secondsLeft = time;
@@ -111,10 +111,9 @@ TimedRoutine UILevelFailed::HeartTimer() {
 }
 
 TimedRoutine UILevelFailed::LoadAgain() {
-    if (rebuildStarted) {
+    if (!BeginRebuild()) {
         co_return;
     }
-    rebuildStarted = true;
     HeardEnum.Stop();
     co_await ScreenControls::RebuildLevel();
     ScreenControls::RequestScreen(static_cast<int>(UIManager::UIPrefabNames::MainMenu));

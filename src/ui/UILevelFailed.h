@@ -1,13 +1,11 @@
 #pragma once
 
-#include <memory>
 #include <string>
 
-#include "platform/scene/Component.h"
+#include "ui/UIResultScreen.h"
 
 class Button;
 class Image;
-class RewardedOffer;
 class Text;
 
 // The level-failed screen. It pays half the level's win coins when it first runs and runs a
@@ -16,18 +14,16 @@ class Text;
 // is built again behind the screen before the menu is asked for. While a video the screen asked
 // for plays, the countdown holds, so a skip that is watched to the end is never overtaken by the
 // replay. A screen starts one rebuild at most.
-class UILevelFailed : public Component {
+class UILevelFailed : public UIResultScreen {
 public:
     STAGESTRIKE_COMPONENT(UILevelFailed)
-
-    UILevelFailed();
-    ~UILevelFailed() override;
 
     ObjectRef<Text> LevelFailedText;
     ObjectRef<Text> ClaimRewardsText;
     ObjectRef<Text> NoThanksText;
     ObjectRef<Text> HeartCounterText;  // whole seconds left
     ObjectRef<Button> RewardedButton;  // hidden when the countdown runs out
+    ObjectRef<Text> CoinCountText;     // the coins the screen pays
     ObjectRef<Image> HeartFull;        // fill drains from its configured value to 0
     RoutineHandle HeardEnum;           // the running countdown
 
@@ -49,18 +45,17 @@ public:
     // it on the advertising glue). Only the first start on a screen rebuilds.
     TimedRoutine LoadAgain();
 
-    bool RebuildStarted() const { return rebuildStarted; }
     float SecondsLeft() const { return secondsLeft; }
+    // What a lost level pays: half the win coins, rounded down.
+    static int32_t Payout();
 
 protected:
     void OnEnabled() override;
     void OnFirstRun() override;
-    void OnDestroyed() override;
+    Button* RewardButton() const override;
 
 private:
     TimedRoutine HeartTimer();
 
-    std::unique_ptr<RewardedOffer> offer;
-    bool rebuildStarted = false;
     float secondsLeft = kCountdownSeconds;
 };

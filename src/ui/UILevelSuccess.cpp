@@ -10,27 +10,23 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/Text.h"
 #include "services/LanguageManager.h"
-#include "services/VibrationsController.h"
-#include "ui/RewardedOffer.h"
 #include "ui/ScreenControls.h"
 #include "ui/UICoinAnimation.h"
 #include "ui/UIManager.h"
 
 namespace {
 
-// The chest follows a won level while the player holds this many keys.
+// The chest follows a won level once the player holds this many keys.
 constexpr int32_t kChestKeys = 3;
 
 }  // namespace
-
-UILevelSuccess::UILevelSuccess() : offer(std::make_unique<RewardedOffer>()) {}
-UILevelSuccess::~UILevelSuccess() = default;
 
 void UILevelSuccess::Fields(FieldVisitor& v) {
     Field(v, "LevelCompletedText", LevelCompletedText);
     Field(v, "ClaimRewardsText", ClaimRewardsText);
     Field(v, "NoThanksText", NoThanksText);
     Field(v, "ChestKeyCountText", ChestKeyCountText);
+    Field(v, "KeysHeldText", KeysHeldText);
     Field(v, "CoinCountText", CoinCountText);
     Field(v, "CollectCoinText", CollectCoinText);
     Field(v, "RewardedCoinText", RewardedCoinText);
@@ -54,8 +50,9 @@ void UILevelSuccess::OnEnabled() {
 void UILevelSuccess::UIUpdate() {
     AppValueController* values = AppValueController::Instance.Get();
     if (values != nullptr) {
-        ScreenControls::SetLabel(ChestKeyCountText,
-                                 "+" + std::to_string(values->CurrentLevelKeyCount));
+        ScreenControls::SetLabel(ChestKeyCountText, "+" + std::to_string(keysEarned));
+        ScreenControls::SetLabel(KeysHeldText, std::to_string(values->CurrentLevelKeyCount) + "/" +
+                                                   std::to_string(kChestKeys));
         // The labels show what the screen pays (on arrival, and again for the video), so the
         // number the player reads is the number the balance gains.
         const std::string coins = "+" + std::to_string(values->CurrentLevelWinCoin);
@@ -73,25 +70,35 @@ void UILevelSuccess::SetLanguage() {
     }
 }
 
-void UILevelSuccess::OnFirstRun() {
-    if (UIManager* screens = UIManager::Instance.Get(); screens != nullptr) {
-        screens->UIPopupDestroyPrefabTransform();
-    }
-    if (VibrationsController* vibrations = VibrationsController::Instance.Get();
-        vibrations != nullptr) {
-        vibrations->SetVibration_Success();
-    }
-    if (AppValueController* values = AppValueController::Instance.Get(); values != nullptr) {
-        values->GameMoneyEconomy(values->CurrentLevelWinCoin);
-    }
+Button* UILevelSuccess::RewardButton() const {
+    return Get2XButton.Get();
 }
 
-void UILevelSuccess::OnDestroyed() {
-    offer->Release();
+void UILevelSuccess::OnFirstRun() {
+    AppValueController* values = AppValueController::Instance.Get();
+    ArriveAndPay(Outcome::Won, values != nullptr ? values->CurrentLevelWinCoin : 0);
+    // The stars the screen shows as won go to the star balance the menu shows.
+    if (values != nullptr) {
+        values->GameGoldEconomy(values->CollectCount);
+    }
+    EarnKey();
+    UIUpdate();
+}
+
+void UILevelSuccess::EarnKey() {
+    AppValueController* values = AppValueController::Instance.Get();
+    if (values == nullptr) {
+        return;
+    }
+    const int32_t held = ScreenControls::StoredKeys();
+    values->KeyCount = held + 1;
+    values->KeyCountSave();
+    values->CurrentLevelKeyCount = values->KeyCount;
+    keysEarned = values->KeyCount - held;
 }
 
 void UILevelSuccess::SetRewardButton() {
-    if (rebuildStarted) {
+    if (RebuildStarted()) {
         return;  // the screen is on its way out; a second press pays nothing more
     }
     if (AppValueController* values = AppValueController::Instance.Get(); values != nullptr) {
@@ -109,12 +116,9 @@ void UILevelSuccess::UIChange(int index) {
 }
 
 void UILevelSuccess::ShowAdReward(const std::string& rewardName) {
-    if (rebuildStarted || offer->Pending()) {
-        return;
-    }
     ObjectRef<UILevelSuccess> self = this;
-    offer->Request(GetWorld(), rewardName, [self](bool finished) {
-        if (finished && self && !self->rebuildStarted) {
+    AskForVideo(rewardName, [self](bool finished) {
+        if (finished && self && !self->RebuildStarted()) {
             self->StartRoutine(self->CountRewardThenLeave());
         }
     });
@@ -132,10 +136,9 @@ TimedRoutine UILevelSuccess::CountRewardThenLeave() {
 }
 
 TimedRoutine UILevelSuccess::LoadAgain() {
-    if (rebuildStarted) {
+    if (!BeginRebuild()) {
         co_return;
     }
-    rebuildStarted = true;
     co_await ScreenControls::RebuildLevel();
     AppValueController* values = AppValueController::Instance.Get();
     const bool chest = values != nullptr && values->CurrentLevelKeyCount >= kChestKeys;

@@ -1,30 +1,28 @@
 #pragma once
 
-#include <memory>
+#include <cstdint>
 #include <string>
 
-#include "platform/scene/Component.h"
+#include "ui/UIResultScreen.h"
 
 class Button;
-class RewardedOffer;
 class Text;
 class UICoinAnimation;
 
 // The level-completed screen. It pays the level's win coins when it first runs and offers a
 // rewarded video that pays them once more; either way out clears the level, builds the next one
 // behind the screen and only then asks for the chest reward (three keys or more) or the menu.
-// A screen starts one rebuild at most: presses and rewards after the first are ignored.
-class UILevelSuccess : public Component {
+// Every won level earns a chest key, up to the three the chest takes. A screen starts one
+// rebuild at most: presses and rewards after the first are ignored.
+class UILevelSuccess : public UIResultScreen {
 public:
     STAGESTRIKE_COMPONENT(UILevelSuccess)
-
-    UILevelSuccess();
-    ~UILevelSuccess() override;
 
     ObjectRef<Text> LevelCompletedText;
     ObjectRef<Text> ClaimRewardsText;
     ObjectRef<Text> NoThanksText;
-    ObjectRef<Text> ChestKeyCountText;
+    ObjectRef<Text> ChestKeyCountText;  // keys this win earned
+    ObjectRef<Text> KeysHeldText;       // keys held of the three the chest takes
     ObjectRef<Text> CoinCountText;
     ObjectRef<Text> CollectCoinText;
     ObjectRef<Text> RewardedCoinText;
@@ -45,17 +43,17 @@ public:
     // doubled coins are counted up and the screen leaves.
     void ShowAdReward(const std::string& rewardName);
 
-    bool RebuildStarted() const { return rebuildStarted; }
+    int32_t KeysEarned() const { return keysEarned; }
 
 protected:
     void OnEnabled() override;
     void OnFirstRun() override;
-    void OnDestroyed() override;
+    Button* RewardButton() const override;
 
 private:
     TimedRoutine LoadAgain();
     TimedRoutine CountRewardThenLeave();
+    void EarnKey();
 
-    std::unique_ptr<RewardedOffer> offer;
-    bool rebuildStarted = false;
+    int32_t keysEarned = 0;
 };

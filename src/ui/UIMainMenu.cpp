@@ -6,7 +6,6 @@
 #include "core/LevelManager.h"
 #include "gameplay/GameManager.h"
 #include "gameplay/PlayerAimController.h"
-#include "platform/device/WebOpener.h"
 #include "platform/resources/Fields.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
@@ -18,6 +17,8 @@ void UIMainMenu::Fields(FieldVisitor& v) {
     Field(v, "LevelText", LevelText);
     Field(v, "CoinText", CoinText);
     Field(v, "BlockImage", BlockImage);
+    Field(v, "GoldText", GoldText);
+    Field(v, "LinkNotice", LinkNotice);
 }
 
 void UIMainMenu::Operations(OperationList& ops) {
@@ -44,6 +45,7 @@ void UIMainMenu::UIUpdate() {
     }
     if (AppValueController* values = AppValueController::Instance.Get(); values != nullptr) {
         ScreenControls::SetLabel(CoinText, std::to_string(values->MONEY));
+        ScreenControls::SetLabel(GoldText, std::to_string(values->GOLD));
     }
 }
 
@@ -71,13 +73,13 @@ void UIMainMenu::StoreButton() {
 
 void UIMainMenu::SetInstagramButton() {
     if (AppValueController* values = AppValueController::Instance.Get(); values != nullptr) {
-        WebOpener::Open(values->InstagramLink);
+        ScreenControls::OpenLinkOrNotify(*this, values->InstagramLink, LinkNotice);
     }
 }
 
 void UIMainMenu::SetTwitterButton() {
     if (AppValueController* values = AppValueController::Instance.Get(); values != nullptr) {
-        WebOpener::Open(values->TwitterLink);
+        ScreenControls::OpenLinkOrNotify(*this, values->TwitterLink, LinkNotice);
     }
 }
 

@@ -7,9 +7,9 @@ class Image;
 class Text;
 
 // The screen between levels, with the level already built behind it: the level caption, the coin
-// balance, play, settings, store and two social links. A press anywhere that no button takes
-// starts play too. The labels are read when a fresh menu becomes active and not refreshed while
-// it stays.
+// and star balances, play, settings, store and two social links. A press anywhere that no button
+// takes starts play too. The labels are read when a fresh menu becomes active and not refreshed
+// while it stays.
 class UIMainMenu : public Component, public PointerPressReceiver {
 public:
     STAGESTRIKE_COMPONENT(UIMainMenu)
@@ -17,6 +17,8 @@ public:
     ObjectRef<Text> LevelText;
     ObjectRef<Text> CoinText;
     ObjectRef<Image> BlockImage;  // covers the menu while the settings popup is open
+    ObjectRef<Text> GoldText;     // the star balance, beside the coins
+    ObjectRef<Text> LinkNotice;   // shown for a moment when a social link cannot be opened
 
     void Fields(FieldVisitor& v) override;
     void Operations(OperationList& ops) override;

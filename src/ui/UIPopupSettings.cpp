@@ -9,6 +9,7 @@
 #include "platform/storage/StoredSettings.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Image.h"
+#include "platform/ui/Text.h"
 #include "services/VibrationsController.h"
 #include "ui/ScreenControls.h"
 #include "ui/UIGameplay.h"
@@ -37,6 +38,10 @@ void Paint(const ObjectRef<Image>& image, const glm::vec4& color) {
     }
 }
 
+void Mark(const ObjectRef<Text>& label, bool on) {
+    ScreenControls::SetLabel(label, on ? "ON" : "OFF");
+}
+
 void OpenLink(std::string AppValueController::*link) {
     if (AppValueController* values = AppValueController::Instance.Get(); values != nullptr) {
         WebOpener::Open(values->*link);
@@ -48,6 +53,8 @@ void OpenLink(std::string AppValueController::*link) {
 void UIPopupSettings::Fields(FieldVisitor& v) {
     Field(v, "SoundButtonImage", SoundButtonImage);
     Field(v, "VibrateButtonImage", VibrateButtonImage);
+    Field(v, "SoundStateText", SoundStateText);
+    Field(v, "VibrateStateText", VibrateStateText);
     Field(v, "ActiveColor", ActiveColor);
     Field(v, "DeActiveColor", DeActiveColor);
 }
@@ -75,17 +82,19 @@ void UIPopupSettings::CheckSprites() {
     if (VibrationsController* vibrations = VibrationsController::Instance.Get();
         vibrations != nullptr) {
         vibrations->GetVibrateSettings();
-        Paint(VibrateButtonImage,
-              vibrations->CurrentVibrateStates != VibrationsController::VibrateStates::Active
-                  ? DeActiveColor
-                  : ActiveColor);
+        const bool vibrate =
+            vibrations->CurrentVibrateStates == VibrationsController::VibrateStates::Active;
+        Paint(VibrateButtonImage, vibrate ? ActiveColor : DeActiveColor);
+        Mark(VibrateStateText, vibrate);
     }
     Paint(SoundButtonImage, SoundOn() ? ActiveColor : DeActiveColor);
+    Mark(SoundStateText, SoundOn());
 }
 
 void UIPopupSettings::SetSoundButton() {
     const bool on = !SoundOn();
     Paint(SoundButtonImage, on ? ActiveColor : DeActiveColor);
+    Mark(SoundStateText, on);
     StoredSettings::Current().SetString(SoundKey(), on ? "1" : "0");
     StoredSettings::Current().SetString(MusicKey(), on ? "1" : "0");
 }
@@ -98,6 +107,7 @@ void UIPopupSettings::SetVibrateButton() {
     using States = VibrationsController::VibrateStates;
     const bool on = vibrations->CurrentVibrateStates != States::Active;
     Paint(VibrateButtonImage, on ? ActiveColor : DeActiveColor);
+    Mark(VibrateStateText, on);
     vibrations->SetVibrateSettings(on ? States::Active : States::Deactive);
 }
 
@@ -115,7 +125,11 @@ void UIPopupSettings::SetOkayButton() {
             hud->SettingButton->SetInteractable(true);
         }
     }
-    ScreenControls::SetPlayerControl(true);
+    // Control comes back only to a level in play: closed over the menu (or a HUD on its way
+    // out after the level ended) the popup must not start the level unseen.
+    if (ScreenControls::PlayIsLive()) {
+        ScreenControls::SetPlayerControl(true);
+    }
 }
 
 void UIPopupSettings::PrivacyButton() {

@@ -5,9 +5,11 @@
 #include "platform/scene/Component.h"
 
 class Image;
+class Text;
 
 // The settings popup, opened over the main menu or the HUD: sound (effects and music together)
-// and vibration switches, each shown by its button's colour, the three documents, and okay,
+// and vibration switches, each shown by its button's colour and an on/off mark, the three
+// documents, and okay,
 // which closes the popup and gives the player control again. The switches live in the stored
 // settings; the popup keeps nothing of its own.
 class UIPopupSettings : public Component {
@@ -16,6 +18,9 @@ public:
 
     ObjectRef<Image> SoundButtonImage;
     ObjectRef<Image> VibrateButtonImage;
+    // "ON" or "OFF" on each switch, so its state reads without telling the colours apart.
+    ObjectRef<Text> SoundStateText;
+    ObjectRef<Text> VibrateStateText;
     glm::vec4 ActiveColor{0.30f, 0.80f, 0.35f, 1.0f};    // a switch that is on
     glm::vec4 DeActiveColor{0.55f, 0.57f, 0.62f, 1.0f};  // a switch that is off
 

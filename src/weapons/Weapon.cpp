@@ -7,6 +7,7 @@
 #include "platform/physics/RigidBody.h"
 #include "platform/render/Camera.h"
 #include "platform/scene/World.h"
+#include "platform/ui/UiSystem.h"
 #include "services/VibrationsController.h"
 #include "ui/UIGameplay.h"
 
@@ -51,8 +52,8 @@ void Weapon::GunSetUp() {
 bool Weapon::CanFire() const {
     const Character* character = Character::Instance.Get();
     AnimationController* controller = animator.Get();
-    return Pointer::Held() && BulletCount >= 1 && !Reloading && controller != nullptr &&
-           controller->IsInState(IdleAnimationName) && Active &&
+    return Pointer::Held() && !UiSystem::PointerPressIsOnUi() && BulletCount >= 1 && !Reloading &&
+           controller != nullptr && controller->IsInState(IdleAnimationName) && Active &&
            (character == nullptr || !character->IsMoveable);
 }
 

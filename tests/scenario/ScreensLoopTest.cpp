@@ -17,14 +17,14 @@
 #include "core/LevelManager.h"
 #include "gameplay/GameManager.h"
 #include "gameplay/PlayerAimController.h"
+#include "platform/base/Random.h"
 #include "platform/device/DeviceInfo.h"
 #include "platform/input/Pointer.h"
+#include "platform/outside/OutsideServices.h"
 #include "platform/render/Renderer.h"
 #include "platform/render/Window.h"
 #include "platform/resources/ResourceLoader.h"
 #include "platform/resources/SceneLoader.h"
-#include "platform/base/Random.h"
-#include "platform/outside/OutsideServices.h"
 #include "platform/storage/StoredSettings.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
@@ -208,6 +208,8 @@ TEST_F(ScreensLoop, AWonLevelPaysOpensTheChestAndTheMenuShowsTheNextLevel) {
         Game game(data, shots);
         ASSERT_NE(game.scene, nullptr);
         ASSERT_NE(game.window, nullptr) << "no offscreen window";
+        // Two keys held from earlier wins: this win brings the third, and the chest.
+        StoredSettings::Current().SetInt("Key", 2);
         game.Bot(false);
         ASSERT_TRUE(game.WaitFor("UIMainMenu", 5.0f));
         EXPECT_EQ(game.Label("Title/LevelText"), "LEVEL 1");
@@ -237,6 +239,7 @@ TEST_F(ScreensLoop, AWonLevelPaysOpensTheChestAndTheMenuShowsTheNextLevel) {
         }
         ASSERT_TRUE(game.WaitFor("UIMainMenu", 30.0f));
         EXPECT_EQ(AppValueController::Instance->CurrentLevelKeyCount, 0);
+        EXPECT_EQ(StoredSettings::Current().GetInt("Key"), 0);
         EXPECT_EQ(AppValueController::Instance->RewardedCoin, 0);
         balance = AppValueController::Instance->MONEY;
         // Three boxes of a third of the win coins each, give or take their bonuses.

@@ -101,8 +101,7 @@ TEST_F(UIChestRewardTest, ThreeTapsUseTheKeysFromTheLastIconDown) {
 
 TEST_F(UIChestRewardTest, EachBoxPaysItsShareAndBonusIntoTheWinningsAndShowsIt) {
     UIChestReward& chest = Open(6);
-    std::set<int> bonuses;
-    for (int i = 0; i < 6; ++i) {
+    for (int i = 0; i < 3; ++i) {
         const int before = values.RewardedCoin;
         chest.OpenBox(i);
         const int amount = values.RewardedCoin - before;
@@ -117,6 +116,7 @@ TEST_F(UIChestRewardTest, ANegativeAmountReadsPlusMinus) {
     values.CurrentLevelWinCoin = 0;
     UIChestReward& chest = Open(8);
     for (int i = 0; i < 8; ++i) {
+        chest.KeyCountFor = 3;  // a key for every box: this test looks at the amounts only
         chest.OpenBox(i);
         if (chest.LastBonus() < 0) {
             EXPECT_EQ(Amount(chest, i), "+-" + std::to_string(-chest.LastBonus()));
@@ -162,17 +162,42 @@ TEST_F(UIChestRewardTest, TheRandomUnlockOpensThreeBoxesATenthOfASecondApart) {
     EXPECT_TRUE(chest.Pool().empty());
 }
 
-TEST_F(UIChestRewardTest, ATapWithoutKeysStillOpensAndPaysAndLeavingRecordsNone) {
-    UIChestReward& chest = Open(5);
-    for (int i = 0; i < 4; ++i) {
+TEST_F(UIChestRewardTest, WithNoKeyLeftNothingOpensAndTheBoxesAndTheRandomUnlockGoGrey) {
+    UIChestReward& chest = Open(6);
+    Button& random = Create("Random").AddComponent<Button>();
+    chest.RandomUnlockButton = &random;
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_TRUE(Box(chest, 5)->GetComponent<Button>()->IsInteractable());
         chest.OpenBox(i);
     }
-    EXPECT_EQ(chest.KeyCountFor, -1);
+    EXPECT_EQ(chest.KeyCountFor, 0);
+    EXPECT_FALSE(random.IsInteractable());
+    for (int i = 3; i < 6; ++i) {
+        EXPECT_FALSE(Box(chest, i)->GetComponent<Button>()->IsInteractable());
+    }
+    const int winnings = values.RewardedCoin;
+    chest.OpenBox(4);  // a tap that got through anyway
+    chest.SetUnlockRandomButton();
+    Advance(0.5f);
+    EXPECT_FALSE(Opened(chest, 4));
+    EXPECT_EQ(chest.KeyCountFor, 0);
+    EXPECT_EQ(values.RewardedCoin, winnings);
     EXPECT_EQ(Keys(chest), "---");
-    EXPECT_TRUE(Opened(chest, 3));
     values.CurrentLevelKeyCount = 3;
     chest.SetBackButton();
     EXPECT_EQ(values.CurrentLevelKeyCount, 0);
+    EXPECT_EQ(store->GetInt("Key"), 0);
+}
+
+TEST_F(UIChestRewardTest, ABoxOpensOnceAndTheKeysLeftStayStored) {
+    UIChestReward& chest = Open(6);
+    chest.OpenBox(2);
+    chest.OpenBox(2);
+    EXPECT_EQ(chest.KeyCountFor, 2);
+    EXPECT_EQ(store->GetInt("Key"), 2);
+    chest.SetBackButton();
+    EXPECT_EQ(store->GetInt("Key"), 2);
+    EXPECT_EQ(values.CurrentLevelKeyCount, 2);
 }
 
 TEST_F(UIChestRewardTest, LeavingWithEveryKeyLeftRecordsThree) {
@@ -180,6 +205,7 @@ TEST_F(UIChestRewardTest, LeavingWithEveryKeyLeftRecordsThree) {
     values.CurrentLevelKeyCount = 0;
     chest.SetBackButton();
     EXPECT_EQ(values.CurrentLevelKeyCount, 3);
+    EXPECT_EQ(store->GetInt("Key"), 3);
 }
 
 TEST_F(UIChestRewardTest, AnOpenedBoxGrowsThenShowsItsContentAndItsCoinsPayTheWinnings) {

@@ -2,9 +2,9 @@
 
 #include <set>
 
-#include "platform/resources/RecordJson.h"
 #include "platform/base/Log.h"
 #include "platform/base/Random.h"
+#include "platform/resources/RecordJson.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
@@ -22,7 +22,8 @@ constexpr const char* kStore = R"({
       "fields": {
         "IncreaseValue": 250, "CoinCountText": "Coins", "UnlockRandomCoinText": "Price",
         "RewardCoinText": "Reward", "BlockImage": "Block", "UnlockButton": "Unlock",
-        "UnlockButtonText": "Unlock/Caption", "UIStoreItemPrefab": "StoreTile",
+        "UnlockButtonText": "Unlock/Caption", "UnlockPrice": "Price",
+        "UIStoreItemPrefab": "StoreTile",
         "ItemParent": "Items", "CategoryParent": "Tabs",
         "storesSave": { "categories": [
           { "CategoryName": "Hats", "items": [
@@ -163,13 +164,13 @@ TEST_F(UIStoreTest, TabsShowTheirCategoryAndLockedTilesIgnoreTaps) {
 
 TEST_F(UIStoreTest, AnUnlockPaysRaisesThePriceAndSelectsTheItemAlone) {
     UIStore& opened = Open();
-    EXPECT_EQ(Text(opened, "Price"), "+500");
+    EXPECT_EQ(Text(opened, "Price"), "500");
     EXPECT_EQ(Text(opened, "Unlock/Caption"), "Unlock Random");
     opened.SetUnlockRandomButton();
     EXPECT_TRUE(opened.AnimationTimerActive);
     EXPECT_EQ(values.MONEY, 500);
     EXPECT_EQ(store->GetInt("ItemPrice"), 750);
-    EXPECT_EQ(Text(opened, "Price"), "+750");
+    EXPECT_EQ(Text(opened, "Price"), "750");
     RunRoulette(opened);
     const UIStore::Category& hats = Stored(0);
     int owned = 0, selected = 0;
@@ -247,7 +248,7 @@ TEST_F(UIStoreTest, WhileTheRouletteRunsEveryStoreActionWaits) {
     EXPECT_TRUE(opened.BlockImage->Object().ActiveSelf());
 }
 
-TEST_F(UIStoreTest, NothingLeftToUnlockTakesNoCoinsButRaisesThePriceAndBlocksForTheTimer) {
+TEST_F(UIStoreTest, AFullShelfDisablesTheUnlockSaysSoAndKeepsThePrice) {
     store->SetInt("MONEY", 5000);
     values.MONEY = 5000;
     UIStore& opened = Open();
@@ -256,26 +257,32 @@ TEST_F(UIStoreTest, NothingLeftToUnlockTakesNoCoinsButRaisesThePriceAndBlocksFor
         opened.SetUnlockRandomButton();
         RunRoulette(opened);
     }
+    EXPECT_FALSE(opened.UnlockButton->IsInteractable());
+    EXPECT_EQ(Text(opened, "Unlock/Caption"), "All Unlocked");
+    EXPECT_FALSE(opened.Object().Find("Price")->ActiveSelf());
     const int before = values.MONEY;
+    const int price = values.StabilSpendCoin;
     Log::Capture log;
-    opened.SetUnlockRandomButton();
+    opened.SetUnlockRandomButton();  // a press that got through anyway
     EXPECT_TRUE(log.Contains("ITEM BITTI"));
     EXPECT_EQ(values.MONEY, before);
-    EXPECT_EQ(store->GetInt("ItemPrice"), 1250);
-    Advance(1.1f);
-    EXPECT_FALSE(opened.BlockImage->Object().ActiveSelf());
-    opened.CreateItems(0);
-    EXPECT_EQ(opened.CurrentCategoryIndex, 1);  // still blocked by the timer
-    Advance(4.0f);
+    EXPECT_EQ(values.StabilSpendCoin, price);
+    EXPECT_EQ(store->GetInt("ItemPrice"), price);
+    EXPECT_FALSE(opened.AnimationTimerActive);
+    // The shelf with items left offers the unlock again, at the same price.
     opened.CreateItems(0);
     EXPECT_EQ(opened.CurrentCategoryIndex, 0);
+    EXPECT_TRUE(opened.UnlockButton->IsInteractable());
+    EXPECT_EQ(Text(opened, "Unlock/Caption"), "Unlock Random");
+    EXPECT_TRUE(opened.Object().Find("Price")->ActiveSelf());
+    EXPECT_EQ(Text(opened, "Price"), std::to_string(price));
 }
 
 TEST_F(UIStoreTest, TheStoredPriceIsReadBackWhenTheStoreOpens) {
     store->SetInt("ItemPrice", 1250);
     UIStore& opened = Open();
     EXPECT_EQ(values.StabilSpendCoin, 1250);
-    EXPECT_EQ(Text(opened, "Price"), "+1250");
+    EXPECT_EQ(Text(opened, "Price"), "1250");
     EXPECT_FALSE(opened.UnlockButton->IsInteractable());  // 1000 coins
 }
 

@@ -99,7 +99,7 @@ TEST_F(PopupSettingsTest, TheVibrationButtonStoresTheStateAndSilencesHapticsAtOn
     EXPECT_TRUE(world->Subsystem<Haptics>().IsEnabled());
 }
 
-TEST_F(PopupSettingsTest, OkayOverTheMenuHidesItsBlockerAndGivesControl) {
+TEST_F(PopupSettingsTest, OkayOverTheMenuHidesItsBlockerAndLeavesTheLevelUnstarted) {
     screens->UICreatePrefabs(static_cast<int>(Names::MainMenu));
     ASSERT_TRUE(WaitForScreen("Menu"));
     auto* menu = ShownComponent<UIMainMenu>();
@@ -113,9 +113,20 @@ TEST_F(PopupSettingsTest, OkayOverTheMenuHidesItsBlockerAndGivesControl) {
     EXPECT_EQ(ShownPopup(), nullptr);
     EXPECT_EQ(Clicks(), clicks + 1);
     EXPECT_FALSE(menu->BlockImage->Object().ActiveSelf());
-    // Control comes back although play has not started.
-    EXPECT_TRUE(aim.Active);
-    EXPECT_TRUE(weapon->Active);
+    // Play has not started: the enemies must not walk behind the menu.
+    EXPECT_FALSE(aim.Active);
+    EXPECT_FALSE(weapon->Active);
+}
+
+TEST_F(PopupSettingsTest, OkayAfterTheLevelEndedUnderTheHudGivesNoControlBack) {
+    screens->UICreatePrefabs(static_cast<int>(Names::UIGameplay));
+    ASSERT_TRUE(WaitForScreen("Hud"));
+    ShownComponent<UIGameplay>()->OpenUIPopUpSettings();
+    Step(5);
+    game.GameFailProcess();  // the HUD stays on display: this fixture has no failure screen
+    ShownPopup()->GetComponent<UIPopupSettings>()->SetOkayButton();
+    EXPECT_FALSE(aim.Active);
+    EXPECT_FALSE(weapon->Active);
 }
 
 TEST_F(PopupSettingsTest, OkayOverTheHudMakesItsSettingsButtonWorkAgain) {

@@ -8,6 +8,7 @@
 #include "ui/ScreenFixture.h"
 #include "ui/UILevelFailed.h"
 #include "ui/UILevelSuccess.h"
+#include "ui/UIResultScreen.h"
 
 namespace {
 
@@ -18,12 +19,17 @@ constexpr const char* kSuccess = R"({
   "components": [
     { "type": "UILevelSuccess",
       "fields": { "LevelCompletedText": "Title", "NoThanksText": "NoThanks",
-                  "ChestKeyCountText": "Keys", "CoinCountText": "Coins",
-                  "CollectCoinText": "Collect", "RewardedCoinText": "Reward" } } ],
+                  "ChestKeyCountText": "Keys", "KeysHeldText": "Held", "CoinCountText": "Coins",
+                  "CollectCoinText": "Collect", "RewardedCoinText": "Reward",
+                  "Get2XButton": "Claim" } } ],
   "children": [
     { "name": "Title", "components": [ { "type": "Text" } ] },
     { "name": "NoThanks", "components": [ { "type": "Text" } ] },
     { "name": "Keys", "components": [ { "type": "Text" } ] },
+    { "name": "Held", "components": [ { "type": "Text" } ] },
+    { "name": "Claim", "components": [ { "type": "Image" }, { "type": "Button", "fields": {
+        "onClick": [ { "target": ".", "component": "UILevelSuccess", "operation": "ShowAdReward",
+                       "argumentType": "String", "argument": "Get2x" } ] } } ] },
     { "name": "Coins", "components": [ { "type": "Text" } ] },
     { "name": "Collect", "components": [ { "type": "Text" } ] },
     { "name": "Reward", "components": [ { "type": "Text" } ] }
@@ -36,12 +42,15 @@ constexpr const char* kFailed = R"({
     { "type": "UILevelFailed",
       "fields": { "LevelFailedText": "Title", "NoThanksText": "NoThanks",
                   "HeartCounterText": "Counter", "RewardedButton": "Skip",
-                  "HeartFull": "Heart" } } ],
+                  "HeartFull": "Heart", "CoinCountText": "Coins" } } ],
   "children": [
+    { "name": "Coins", "components": [ { "type": "Text" } ] },
     { "name": "Title", "components": [ { "type": "Text" } ] },
     { "name": "NoThanks", "components": [ { "type": "Text" } ] },
     { "name": "Counter", "components": [ { "type": "Text" } ] },
-    { "name": "Skip", "components": [ { "type": "Image" }, { "type": "Button" } ] },
+    { "name": "Skip", "components": [ { "type": "Image" }, { "type": "Button", "fields": {
+        "onClick": [ { "target": ".", "component": "UILevelFailed", "operation": "ShowAdReward",
+                       "argumentType": "String", "argument": "SkıpLevel" } ] } } ] },
     { "name": "Heart", "components": [ { "type": "Image",
         "fields": { "fillMethod": "Vertical", "fillAmount": 1 } } ] }
   ]
@@ -78,6 +87,11 @@ protected:
         }
         return count;
     }
+    // A finger's press and release on a button, which clicks only if it is interactable.
+    static void Press(Button& button) {
+        button.PressStarted();
+        button.PressEnded(true);
+    }
     // The level the game has built, by name.
     std::string Built() { return levels.CurrentLevel.ElementName; }
     bool Felt(Haptics::Kind kind) {
@@ -91,13 +105,14 @@ protected:
 };
 
 TEST_F(ResultScreensTest, SuccessLabelsShowTheCoinsTheScreenPaysWhateverWasFelled) {
-    values.CurrentLevelKeyCount = 2;
+    store->SetInt("Key", 1);
     game.CurrentHitEnemyCount = 4;
     auto* success = Result<UILevelSuccess>(Names::UILevelSuccess, "Success");
     ASSERT_NE(success, nullptr);
     EXPECT_EQ(Label("Coins"), "+50");
     EXPECT_EQ(Label("Reward"), "+50");
-    EXPECT_EQ(Label("Keys"), "+2");
+    EXPECT_EQ(Label("Keys"), "+1");
+    EXPECT_EQ(Label("Held"), "2/3");
     EXPECT_EQ(Label("Collect"), "+1");
     EXPECT_EQ(Label("Title"), "LEVEL COMPLETED");
     EXPECT_EQ(Label("NoThanks"), "NO THANKS");
@@ -113,19 +128,76 @@ TEST_F(ResultScreensTest, SuccessLabelsShowTheCoinsTheScreenPaysWhateverWasFelle
     EXPECT_TRUE(WaitForScreen("Menu"));
 }
 
-TEST_F(ResultScreensTest, AfterTheRebuildTheChestFollowsWithThreeKeysAndTheMenuWithFewer) {
+TEST_F(ResultScreensTest, EveryWinEarnsAKeyAndTheChestFollowsOnceThreeAreHeld) {
     struct Case {
-        int keys;
+        int storedBefore;  // keys held as the level was won
+        const char* earned;
+        const char* held;
+        int storedAfter;
         const char* next;
     };
-    for (const Case c : {Case{3, "Chest"}, Case{2, "Menu"}, Case{5, "Chest"}, Case{0, "Menu"}}) {
-        SCOPED_TRACE(c.keys);
-        values.CurrentLevelKeyCount = c.keys;
+    for (const Case c : {Case{0, "+1", "1/3", 1, "Menu"}, Case{1, "+1", "2/3", 2, "Menu"},
+                         Case{2, "+1", "3/3", 3, "Chest"}, Case{3, "+0", "3/3", 3, "Chest"},
+                         Case{7, "+0", "3/3", 3, "Chest"}}) {
+        SCOPED_TRACE(c.storedBefore);
+        store->SetInt("Key", c.storedBefore);
         auto* success = Result<UILevelSuccess>(Names::UILevelSuccess, "Success");
         ASSERT_NE(success, nullptr);
+        EXPECT_EQ(Label("Keys"), c.earned);
+        EXPECT_EQ(Label("Held"), c.held);
+        EXPECT_EQ(store->GetInt("Key"), c.storedAfter);
         success->SetNoThanksButton();
         EXPECT_TRUE(WaitForScreen(c.next));
         EXPECT_TRUE(game.LevelReady());
+    }
+}
+
+TEST_F(ResultScreensTest, ThreeWinsInARowBringTheChestOnTheThird) {
+    std::vector<std::string> after;
+    for (int win = 0; win < 3; ++win) {
+        auto* success = Result<UILevelSuccess>(Names::UILevelSuccess, "Success");
+        ASSERT_NE(success, nullptr);
+        success->SetNoThanksButton();
+        ASSERT_TRUE(WaitForScreen(win < 2 ? "Menu" : "Chest"));
+        after.push_back(ShownName());
+    }
+    EXPECT_EQ(after, (std::vector<std::string>{"Menu", "Menu", "Chest"}));
+}
+
+TEST_F(ResultScreensTest, RewardButtonsAreGreyUntilAVideoIsReadyAndWhileItPlays) {
+    struct Case {
+        Names number;
+        const char* screen;
+        const char* button;
+        const char* reward;
+    };
+    for (const Case c : {Case{Names::UILevelSuccess, "Success", "Claim", "Get2x"},
+                         Case{Names::UILevelFail, "Failed", "Skip", "SkıpLevel"}}) {
+        SCOPED_TRACE(c.screen);
+        LocalAds& videos = Services().LocalAdsBackend();
+        if (videos.IsReady(ads.Rewarded_Android)) {
+            videos.Show(ads.Rewarded_Android);  // one played elsewhere: the next fills later
+            videos.Close();
+        }
+        UIResultScreen* result = Result<UIResultScreen>(c.number, c.screen);
+        ASSERT_NE(result, nullptr);
+        Button* button = Shown()->Find(c.button)->GetComponent<Button>();
+        // No video is ready (as with no advertising at all): the button cannot be pressed.
+        ASSERT_FALSE(videos.IsReady(ads.Rewarded_Android));
+        EXPECT_FALSE(button->IsInteractable());
+        Press(*button);
+        EXPECT_FALSE(videos.IsShowing());
+        Advance(1.1f);  // a video fills
+        EXPECT_TRUE(button->IsInteractable());
+        Press(*button);
+        ASSERT_TRUE(videos.IsShowing());
+        Step();
+        EXPECT_FALSE(button->IsInteractable());  // while it plays
+        videos.Close();                          // skipped: no reward, the next one fills
+        Advance(1.1f);
+        EXPECT_TRUE(button->IsInteractable());
+        screens->UICreatePrefabs(static_cast<int>(Names::MainMenu));
+        ASSERT_TRUE(WaitForScreen("Menu"));
     }
 }
 
@@ -153,6 +225,7 @@ TEST_F(ResultScreensTest, FailurePaysHalfTheWinCoinRoundedDown) {
         auto* failed = Result<UILevelFailed>(Names::UILevelFail, "Failed");
         ASSERT_NE(failed, nullptr);
         EXPECT_EQ(values.MONEY - before, paid);
+        EXPECT_EQ(Label("Coins"), "+" + std::to_string(paid));
         EXPECT_EQ(Label("Title"), "LEVEL FAILED");
         EXPECT_TRUE(Felt(Haptics::Kind::Failure));
         failed->SetNoThanksButton();

@@ -82,11 +82,17 @@ def actions(*calls):
     return out
 
 
-def button(name, pos, size, picture, calls, children=None, interactable=True):
-    return node(name, pos, [rect(size), image(picture, raycast=True),
-                            {"type": "Button", "fields": {"interactable": interactable,
-                                                          "onClick": actions(*calls)}}],
-                children)
+# A disabled button reads as grey and faded, whatever its own colour.
+DISABLED = [0.55, 0.55, 0.6, 1]
+
+
+def button(name, pos, size, picture, calls, children=None, interactable=True, fade=False):
+    """A button; with fade its captions and icons fade with it while it is not interactable."""
+    fields = {"interactable": interactable, "onClick": actions(*calls), "disabledColor": DISABLED}
+    comps = [rect(size), image(picture, raycast=True), {"type": "Button", "fields": fields}]
+    if fade:
+        comps.append({"type": "ButtonFade"})
+    return node(name, pos, comps, children)
 
 
 def icon(name, picture, size, pos=(0, 0), color=WHITE):
@@ -119,6 +125,13 @@ def coin_pill(name, pos, label_name):
     return node(name, pos, [rect((420, 110)), image("UI/Pill")], [
         icon("CoinIcon", "UI/Coin", (104, 104), (-150, 2)),
         label(label_name, "0", 60, (40, 0), (300, 100)),
+    ])
+
+
+def star_pill(name, pos, label_name):
+    return node(name, pos, [rect((280, 110)), image("UI/Pill")], [
+        icon("StarIcon", "Store/CharmStar", (92, 92), (-84, 2)),
+        label(label_name, "0", 60, (36, 0), (180, 100)),
     ])
 
 
@@ -156,12 +169,14 @@ def main_menu():
     return node("UIMainMenu", comps=[
         image(None, [0, 0, 0, 0], raycast=True),
         {"type": "UIMainMenu", "fields": {"LevelText": "Title/LevelText", "CoinText": "TopBar/CoinPill/CoinText",
-                                          "BlockImage": "Block"}},
+                                          "GoldText": "TopBar/StarPill/GoldText",
+                                          "LinkNotice": "LinkNotice", "BlockImage": "Block"}},
         screen_animation("MainMenu")], children=[
         node("ShadeTop", (0, 12), [rect((0, 540), (0, 1), (0.5, 1), (1, 1)), image("UI/ShadeTop")]),
         node("ShadeBottom", (0, -12), [rect((0, 660), (0, 0), (0.5, 0), (1, 0)), image("UI/ShadeBottom")]),
         node("TopBar", (0, 0), [rect((0, 0), (0, 0), (0.5, 0.5), (1, 1))], [
             coin_pill("CoinPill", (-290, 830), "CoinText"),
+            star_pill("StarPill", (140, 830), "GoldText"),
             button("Settings", (420, 830), (150, 150), "UI/RoundBlue",
                    [(menu, "UIMainMenu", "ShootDisable"), (menu, "UIMainMenu", "SettingButton")],
                    [icon("Icon", "UI/IconGear", (84, 84), (0, 6))]),
@@ -176,13 +191,17 @@ def main_menu():
                    [(menu, "UIMainMenu", "StoreButton")],
                    [icon("Icon", "UI/IconBag", (90, 90), (0, 6)),
                     label("Caption", "STORE", 40, (0, -120), (300, 60))]),
-            button("Photos", (250, -790), (150, 150), "UI/RoundBlue",
+            button("Photos", (230, -790), (150, 150), "UI/RoundBlue",
                    [(menu, "UIMainMenu", "SetInstagramButton")],
-                   [icon("Icon", "UI/IconPhoto", (80, 80), (0, 6))]),
+                   [icon("Icon", "UI/IconPhoto", (80, 80), (0, 6)),
+                    label("Caption", "INSTAGRAM", 30, (0, -112), (200, 50))]),
             button("Chat", (420, -790), (150, 150), "UI/RoundBlue",
                    [(menu, "UIMainMenu", "SetTwitterButton")],
-                   [icon("Icon", "UI/IconChat", (80, 80), (0, 6))]),
+                   [icon("Icon", "UI/IconChat", (80, 80), (0, 6)),
+                    label("Caption", "TWITTER", 30, (0, -112), (200, 50))]),
         ]),
+        node("LinkNotice", (0, -600), [rect((860, 100)), image("UI/Pill", [1, 1, 1, 0.95]),
+                                        text("The link could not be opened", 40, INK)], active=False),
         blocker("Block", dim=True),
     ])
 
@@ -268,8 +287,9 @@ def success():
             label("Coins", "+0", 110, (170, 0), (420, 160), [0.95, 0.62, 0.05, 1], False, "MiddleLeft"),
         ]),
         node("KeyRow", (-170, 30), [rect((320, 140)), image("UI/Tile", [0.92, 0.94, 1, 1])], [
-            icon("KeyIcon", "UI/KeyOn", (110, 110), (-70, 0)),
-            label("Keys", "+0", 64, (60, 0), (160, 100), INK, False),
+            icon("KeyIcon", "UI/KeyOn", (110, 110), (-90, 0)),
+            label("Keys", "+0", 56, (50, 18), (160, 70), INK, False),
+            label("Held", "0/3", 34, (50, -34), (160, 46), [0.42, 0.47, 0.62, 1], False),
         ]),
         node("CollectRow", (170, 30), [rect((320, 140)), image("UI/Tile", [0.92, 0.94, 1, 1])], [
             icon("StarIcon", "Store/CharmStar", (110, 110), (-70, 0)),
@@ -277,7 +297,7 @@ def success():
         ]),
     ]
     claim = button("ClaimButton", (0, -230), (600, 180), "UI/ButtonGreen",
-                   [(s, "UILevelSuccess", "ShowAdReward", ("String", "Get2x"))], [
+                   [(s, "UILevelSuccess", "ShowAdReward", ("String", "Get2x"))], fade=True, children=[
                        icon("Video", "UI/IconVideo", (96, 96), (-200, 10)),
                        label("Caption", "CLAIM X2", 62, (40, 26), (380, 80)),
                        label("Reward", "+0", 40, (40, -34), (380, 60), [1, 0.95, 0.6, 1]),
@@ -296,6 +316,7 @@ def success():
         {"type": "UILevelSuccess", "fields": {
             "LevelCompletedText": "Panel/Ribbon/Title", "ClaimRewardsText": "Panel/ClaimButton/Caption",
             "NoThanksText": "Panel/NoThanks/Caption", "ChestKeyCountText": "Panel/KeyRow/Keys",
+            "KeysHeldText": "Panel/KeyRow/Held",
             "CoinCountText": "Panel/CoinRow/Coins", "CollectCoinText": "Panel/CollectRow/Collect",
             "RewardedCoinText": "Panel/ClaimButton/Reward", "Get2XButton": "Panel/ClaimButton",
             "RewardCoinAnimation": "Panel/ClaimButton"}},
@@ -309,16 +330,22 @@ def success():
 def failed():
     f = "."
     rows = [
-        node("Heart", (0, 200), [rect((420, 420))], [
-            icon("Back", "UI/HeartBack", (400, 400)),
-            node("Full", (0, 0), [rect((400, 400)), image("UI/Heart", fillMethod="Vertical",
+        node("Heart", (0, 250), [rect((380, 380))], [
+            icon("Back", "UI/HeartBack", (360, 360)),
+            node("Full", (0, 0), [rect((360, 360)), image("UI/Heart", fillMethod="Vertical",
                                                           fillOrigin=0, fillAmount=1)]),
-            label("Counter", "10", 150, (0, 30), (300, 200)),
+            label("Counter", "10", 140, (0, 26), (300, 190)),
         ]),
-        label("Hint", "Watch a video to skip this level", 40, (0, -90), (760, 70), [0.42, 0.47, 0.62, 1], False),
+        node("CoinRow", (0, 10), [rect((420, 110))], [
+            icon("CoinIcon", "UI/Coin", (96, 96), (-70, 0)),
+            label("Coins", "+0", 70, (50, 0), (220, 100), [0.95, 0.62, 0.05, 1], False, "MiddleLeft"),
+        ]),
     ]
+    # The hint belongs to the offer: when the countdown withdraws the button it goes too.
     skip = button("SkipButton", (0, -250), (600, 180), "UI/ButtonOrange",
-                  [(f, "UILevelFailed", "ShowAdReward", ("String", "SkıpLevel"))], [
+                  [(f, "UILevelFailed", "ShowAdReward", ("String", "SkıpLevel"))], fade=True, children=[
+                      label("Hint", "Watch a video to skip this level", 40, (0, 135), (760, 70),
+                            [0.42, 0.47, 0.62, 1], False),
                       icon("Video", "UI/IconVideo", (96, 96), (-200, 8)),
                       label("Caption", "SKIP LEVEL", 58, (60, 4), (400, 100)),
                   ])
@@ -330,7 +357,8 @@ def failed():
         {"type": "UILevelFailed", "fields": {
             "LevelFailedText": "Panel/Ribbon/Title", "ClaimRewardsText": "Panel/SkipButton/Caption",
             "NoThanksText": "Panel/NoThanks/Caption", "HeartCounterText": "Panel/Heart/Counter",
-            "RewardedButton": "Panel/SkipButton", "HeartFull": "Panel/Heart/Full"}},
+            "RewardedButton": "Panel/SkipButton", "HeartFull": "Panel/Heart/Full",
+            "CoinCountText": "Panel/CoinRow/Coins"}},
         screen_animation("Result")], children=[
         result_panel("UI/RibbonRed", "LEVEL FAILED", rows, [skip, no_thanks]),
     ])
@@ -355,7 +383,8 @@ def chest_box(i, pos):
     c = "."
     b = node("Box%d" % (i + 1), pos, [
         rect((280, 250)), image(None, [1, 1, 1, 0], raycast=True),
-        {"type": "Button", "fields": {"onClick": []}},
+        {"type": "Button", "fields": {"onClick": [], "targetGraphic": "Boxes/Box%d/Holder/Closed" % (i + 1),
+                                      "disabledColor": [0.45, 0.45, 0.5, 0.85]}},
         {"type": "UICoinAnimation", "fields": {
             "CoinPrefab": "UIPrefabs/Coin", "CoinsParent": "Coins", "SpawnCoinCount": 6,
             "RewardButtonRectTransform": "Boxes/Box%d" % (i + 1), "FinalTransform": "CoinPill/CoinIcon",
@@ -383,7 +412,8 @@ def chest():
         {"type": "UIChestReward", "fields": {
             "CoinCountText": "CoinPill/CoinText", "ItemContentParent": "Boxes",
             "KeyOnSprite": "Pictures/UI/KeyOn", "KeyOffSprite": "Pictures/UI/KeyOff",
-            "BlockImage": "Block", "EndScale": [1.1, 1.1, 1], "ScaleDuration": 0.18,
+            "BlockImage": "Block", "RandomUnlockButton": "RandomUnlock",
+            "EndScale": [1.1, 1.1, 1], "ScaleDuration": 0.18,
             "KeyObject": ["Keys/Key1", "Keys/Key2", "Keys/Key3"], "Rewards": [0, 0, 0]}},
         screen_animation("Chest")], children=[
         coin_pill("CoinPill", (-290, 850), "CoinText"),
@@ -397,9 +427,9 @@ def chest():
         ]),
         node("Boxes", (0, -80), [rect((1000, 900))], boxes),
         button("RandomUnlock", (0, -760), (600, 180), "UI/ButtonPurple",
-               [(c, "UIChestReward", "SetUnlockRandomButton")], [
-                   icon("Dice", "UI/IconDice", (90, 90), (-200, 10)),
-                   label("Caption", "OPEN RANDOM", 50, (50, 8), (420, 100)),
+               [(c, "UIChestReward", "SetUnlockRandomButton")], fade=True, children=[
+                   icon("Dice", "UI/IconDice", (84, 84), (-215, 8)),
+                   label("Caption", "OPEN RANDOM", 50, (45, 8), (380, 100)),
                ]),
         node("Coins", comps=[rect((0, 0))]),
         blocker("Block"),
@@ -458,6 +488,7 @@ def store():
             "IncreaseValue": 250, "CoinCountText": "CoinPill/CoinText",
             "UnlockRandomCoinText": "Unlock/Price/Amount", "startValue": 0, "endValue": 5,
             "BlockImage": "Block", "UnlockButton": "Unlock", "UnlockButtonText": "Unlock/Caption",
+            "UnlockPrice": "Unlock/Price",
             "storesSave": store_catalogue(), "UIStoreItemPrefab": "UIPrefabs/UIStoreItem",
             "UIStoreItemsName": "UIStoreItems", "ItemParent": "Items", "CategoryParent": "Tabs",
             "time": 3, "TileColumns": 3, "TileSpacing": [310, 320]}},
@@ -471,11 +502,11 @@ def store():
         node("Shelf", (0, 50), [rect((1000, 720)), image("UI/Tile", [1, 1, 1, 0.12])]),
         node("Items", (0, 50), [rect((960, 700))]),
         button("Unlock", (0, -560), (620, 190), "UI/ButtonGreen",
-               [(s, "UIStore", "SetUnlockRandomButton")], [
+               [(s, "UIStore", "SetUnlockRandomButton")], fade=True, children=[
                    label("Caption", "Unlock Random", 60, (0, 30), (560, 80)),
                    node("Price", (0, -36), [rect((300, 70))], [
-                       icon("Coin", "UI/Coin", (62, 62), (-70, 0)),
-                       label("Amount", "+0", 48, (30, 0), (180, 66), [1, 0.96, 0.7, 1]),
+                       icon("Coin", "UI/Coin", (62, 62), (-75, 0)),
+                       label("Amount", "0", 48, (50, 0), (170, 66), [1, 0.96, 0.7, 1], True, "MiddleLeft"),
                    ]),
                ]),
         label("Hint", "Unlock a random item of this shelf", 40, (0, -720), (900, 70), SOFT, False),
@@ -512,9 +543,11 @@ def settings():
     p = "."
 
     def switch(name, pos, picture, caption, operation):
-        return button(name, pos, (250, 250), "UI/Tile", [(p, "UIPopupSettings", operation)], [
-            icon("Icon", picture, (120, 120), (0, 20)),
-            label("Caption", caption, 34, (0, -84), (240, 60)),
+        return button(name, pos, (280, 280), "UI/Tile", [(p, "UIPopupSettings", operation)], [
+            icon("Icon", picture, (110, 110), (0, 50)),
+            label("Caption", caption, 28, (0, -32), (220, 50)),
+            node("State", (0, -92), [rect((120, 56)), image("UI/Pill", [0.10, 0.12, 0.26, 0.85])], [
+                label("Mark", "ON", 32, (0, 0), (120, 52), WHITE, False)]),
         ])
 
     def link(name, pos, caption, operation):
@@ -526,13 +559,14 @@ def settings():
     return node("UIPopupSettings", comps=dim_backdrop() + [
         {"type": "UIPopupSettings", "fields": {
             "SoundButtonImage": "Panel/Sound", "VibrateButtonImage": "Panel/Vibrate",
+            "SoundStateText": "Panel/Sound/State/Mark", "VibrateStateText": "Panel/Vibrate/State/Mark",
             "ActiveColor": [0.30, 0.82, 0.38, 1], "DeActiveColor": [0.62, 0.65, 0.74, 1]}},
         screen_animation("Popup")], children=[
         node("Panel", (0, 0), [rect((900, 1100)), image("UI/Panel")], [
             node("Ribbon", (0, 520), [rect((880, 220)), image("UI/RibbonGold")], [
                 label("Title", "SETTINGS", 66, (0, 16), (700, 120))]),
-            switch("Sound", (-160, 210), "UI/IconSound", "SOUND", "SetSoundButton"),
-            switch("Vibrate", (160, 210), "UI/IconVibrate", "VIBRATION", "SetVibrateButton"),
+            switch("Sound", (-170, 210), "UI/IconSound", "SOUND", "SetSoundButton"),
+            switch("Vibrate", (170, 210), "UI/IconVibrate", "VIBRATION", "SetVibrateButton"),
             link("Privacy", (0, -40), "Privacy Policy", "PrivacyButton"),
             link("UserAgreement", (0, -140), "User Agreement", "UserAgreementButton"),
             link("License", (0, -240), "License Agreement", "LicenseAgreementButton"),

@@ -2,6 +2,8 @@
 
 #include <epoxy/gl.h>
 
+#include <utility>
+
 #include <glm/gtc/matrix_transform.hpp>
 
 #include "platform/render/ShaderSources.h"
@@ -13,6 +15,10 @@ UiRenderer::~UiRenderer() {
     if (Window::Current() != nullptr && vertexArray != 0) {
         glDeleteVertexArrays(1, &vertexArray);
         glDeleteBuffers(1, &vertexBuffer);
+    }
+    if (Window::Current() != nullptr && pictureSampler != 0) {
+        glDeleteSamplers(1, &pictureSampler);
+        glDeleteSamplers(1, &glyphSampler);
     }
 }
 
@@ -34,6 +40,17 @@ bool UiRenderer::Prepare() {
     glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, sizeof(V),
                           reinterpret_cast<void*>(offsetof(V, color)));
     glBindVertexArray(0);
+    // A picture may also serve a 3D surface that repeats it, but a widget shows it exactly once:
+    // sampled with repeat, a full-screen picture would bleed its far edge into its border line.
+    // Pictures have mipmaps; the glyph atlas has none.
+    for (const auto& [sampler, minFilter] : {std::pair{&pictureSampler, GL_LINEAR_MIPMAP_LINEAR},
+                                             std::pair{&glyphSampler, GL_LINEAR}}) {
+        glGenSamplers(1, sampler);
+        glSamplerParameteri(*sampler, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+        glSamplerParameteri(*sampler, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+        glSamplerParameteri(*sampler, GL_TEXTURE_MIN_FILTER, minFilter);
+        glSamplerParameteri(*sampler, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    }
     return shader.Valid();
 }
 
@@ -65,12 +82,14 @@ int UiRenderer::Render(const World& world, glm::ivec2 logicalSize) {
     int calls = 0;
     for (const UiMeshBuilder::Batch& batch : builder.Batches()) {
         glBindTexture(GL_TEXTURE_2D, batch.texture);
+        glBindSampler(0, batch.text ? glyphSampler : pictureSampler);
         shader.Set("uText", batch.text ? 1 : 0);
         glDrawArrays(GL_TRIANGLES, static_cast<GLint>(batch.first),
                      static_cast<GLsizei>(batch.count));
         ++calls;
     }
     glBindVertexArray(0);
+    glBindSampler(0, 0);
     glDisable(GL_BLEND);
     glEnable(GL_DEPTH_TEST);
     return calls;

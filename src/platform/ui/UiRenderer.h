@@ -20,4 +20,7 @@ private:
     UiMeshBuilder builder;
     unsigned vertexArray = 0;
     unsigned vertexBuffer = 0;
+    // Widgets sample their pictures clamped to the edge, whatever the texture's own wrap.
+    unsigned pictureSampler = 0;
+    unsigned glyphSampler = 0;
 };
