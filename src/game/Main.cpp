@@ -7,6 +7,8 @@
 #include "platform/app/Application.h"
 #include "platform/app/CommandLine.h"
 #include "platform/app/EngineComponents.h"
+#include "platform/app/RecordingFormat.h"
+#include "platform/base/Version.h"
 #include "platform/resources/ComponentRegistry.h"
 
 // The composition root: the engine's options and the game's, the component types templates may
@@ -25,9 +27,24 @@ int main(int argc, char** argv) {
         std::printf("%s", CommandLine::Usage(gameOptionList).c_str());
         return 0;
     }
+    if (options.version) {
+        std::printf("stagestrike %s\n", Version::Text().c_str());
+        return 0;
+    }
+    // A replay runs with the options it was recorded with, the game's among them.
+    RecordedRun recorded;
+    if (!options.replayFile.empty() &&
+        (!ApplyRecordedOptions(options, gameOptionList, recorded, error) ||
+         !CheckGameOptions(gameOptions, error))) {
+        std::fprintf(stderr, "stagestrike: %s\n", error.c_str());
+        return 2;
+    }
     RegisterEngineComponents(ComponentRegistry::Program());
     RegisterGameComponents(ComponentRegistry::Program());
     Application application(
         options, {[&gameOptions](Application& app) { return StartGameRun(app, gameOptions); }});
+    if (!options.replayFile.empty()) {
+        application.SetReplay(std::move(recorded));
+    }
     return application.Run();
 }

@@ -1,10 +1,16 @@
 #include "platform/app/Application.h"
+#include "platform/app/InputRecorder.h"
+#include "platform/app/InputReplay.h"
+#include "platform/app/RunArguments.h"
+#include "platform/app/RunDigest.h"
 #include "platform/app/WindowActivity.h"
 
 #include <SDL.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <thread>
 #include <vector>
@@ -14,6 +20,7 @@
 #include "platform/audio/AudioDevice.h"
 #include "platform/base/Log.h"
 #include "platform/base/Random.h"
+#include "platform/base/Version.h"
 #include "platform/device/AppLifecycle.h"
 #include "platform/device/DeviceInfo.h"
 #include "platform/device/Haptics.h"
@@ -44,6 +51,14 @@ void DumpSettings(StoredSettings& settings) {
     std::fflush(stdout);
 }
 
+bool SameEntries(const std::vector<StoredSettings::Entry>& a,
+                 const std::vector<StoredSettings::Entry>& b) {
+    return std::equal(a.begin(), a.end(), b.begin(), b.end(), [](const auto& x, const auto& y) {
+        return x.key == y.key && x.isInt == y.isInt &&
+               (x.isInt ? x.intValue == y.intValue : x.textValue == y.textValue);
+    });
+}
+
 }  // namespace
 
 std::string ResolveDataDirectory(const std::string& option) {
@@ -62,6 +77,35 @@ std::string ResolveDataDirectory(const std::string& option) {
     return directory;
 }
 
+bool ApplyRecordedOptions(CommandLine& options,
+                          const std::vector<CommandLineOption>& programOptions, RecordedRun& run,
+                          std::string& error) {
+    if (!RecordedRun::Load(options.replayFile, run, error)) {
+        error = "cannot replay " + options.replayFile + ": " + error;
+        return false;
+    }
+    if (run.LastFrame() == 0) {
+        error = "cannot replay " + options.replayFile + ": it holds no frames";
+        return false;
+    }
+    if (const std::string other = RunArguments::FirstNotForReplay(options.given); !other.empty()) {
+        error = other + " cannot go with --replay: the recording decides it";
+        return false;
+    }
+    std::vector<const char*> argv{"stagestrike"};
+    for (const std::string& arg : run.header.args) {
+        argv.push_back(arg.c_str());
+    }
+    std::string problem;
+    if (!options.Parse(static_cast<int>(argv.size()), argv.data(), problem, programOptions)) {
+        error = "cannot replay " + options.replayFile + ": its options do not parse: " + problem;
+        return false;
+    }
+    options.seed = run.header.seed;
+    options.fixedDt = run.header.step;
+    return true;
+}
+
 Application::Application(CommandLine commandLine, std::vector<StartupHook> hooks)
     : options(std::move(commandLine)), startupHooks(std::move(hooks)) {}
 
@@ -78,7 +122,24 @@ void Application::RequestQuit(int code) {
     exitCode = code;
 }
 
+void Application::SetReplay(RecordedRun run) {
+    pendingReplay = std::move(run);
+}
+
 bool Application::Prepare() {
+    paced = !options.fixedDt.has_value();
+    if (pendingReplay && options.dataDir.empty()) {
+        // A replay starts from the recorded save, never from the player's own.
+        std::string pattern =
+            (std::filesystem::temp_directory_path() / "stagestrike-replay-XXXXXX").string();
+        if (mkdtemp(pattern.data()) == nullptr) {
+            std::fprintf(stderr, "stagestrike: cannot make a folder for the replay in %s\n",
+                         std::filesystem::temp_directory_path().c_str());
+            exitCode = 1;
+            return false;
+        }
+        options.dataDir = pattern;
+    }
     dataDirectory = ResolveDataDirectory(options.dataDir);
     std::error_code error;
     std::filesystem::create_directories(dataDirectory, error);
@@ -89,6 +150,7 @@ bool Application::Prepare() {
         return false;
     }
     Log::OpenFile(dataDirectory + "/log.txt");
+    Log::Info("Stagestrike " + Version::Text() + " starting; data in " + dataDirectory);
     DeviceInfo::SetDataDirectory(dataDirectory);
     settings = StoredSettings::Open(dataDirectory);
     StoredSettings::SetCurrent(settings.get());
@@ -98,6 +160,10 @@ bool Application::Prepare() {
     }
     if (!options.assetDir.empty()) {
         ResourceLoader::SetRoot(options.assetDir);
+    }
+    if (!StartRecordingOrReplay()) {
+        exitCode = 2;
+        return false;
     }
     if (options.seed) {
         Random::Seed(*options.seed);
@@ -127,6 +193,105 @@ bool Application::Prepare() {
         return false;
     }
     return true;
+}
+
+bool Application::StartRecordingOrReplay() {
+    if (pendingReplay) {
+        const RecordedRun::Header& header = pendingReplay->header;
+        const std::vector<StoredSettings::Entry> present = settings->Entries();
+        if (present.empty()) {
+            DeviceInfo::AdoptIdentifier(header.device);
+            for (const StoredSettings::Entry& entry : header.settings) {
+                if (entry.isInt) {
+                    settings->SetInt(entry.key, entry.intValue);
+                } else {
+                    settings->SetString(entry.key, entry.textValue);
+                }
+            }
+        } else if (!SameEntries(present, header.settings)) {
+            std::fprintf(stderr,
+                         "stagestrike: %s holds another save than the recording started from; "
+                         "replay into an empty --data-dir (or none)\n",
+                         dataDirectory.c_str());
+            return false;
+        }
+        if (header.build != RunDigest::OfBuild()) {
+            Log::Error("replay: warning: recorded with build " + header.build + ", this is " +
+                       RunDigest::OfBuild() + "; the run may differ");
+        }
+        if (header.assets != RunDigest::OfAssets(ResourceLoader::Root())) {
+            Log::Error("replay: warning: recorded with other assets (" + header.assets +
+                       "); the run may differ");
+        }
+        if (!pendingReplay->endFrame) {
+            Log::Error("replay: warning: the recording stops at frame " +
+                       std::to_string(pendingReplay->LastFrame()) +
+                       " without its end line (the recorded run did not finish)");
+        }
+        const uint64_t last = pendingReplay->LastFrame();
+        if (options.frames == 0 || static_cast<uint64_t>(options.frames) > last) {
+            options.frames = static_cast<int>(last);
+        }
+        // Watching a replay in a window shows it at the pace it was played.
+        paced = !options.headless;
+        replay = std::make_unique<InputReplay>(std::move(*pendingReplay));
+        pendingReplay.reset();
+        Log::Info("replay: " + options.replayFile + " in " + dataDirectory);
+        return true;
+    }
+    if (options.recordFile.empty()) {
+        return true;
+    }
+    if (!options.fixedDt) {
+        // A recorded run steps at a fixed rate so that its replay can step exactly the same.
+        options.fixedDt = 1.0f / 60.0f;
+    }
+    if (!options.seed) {
+        options.seed = Random::kDefaultSeed;
+    }
+    RecordedRun::Header header;
+    header.version = Version::Text();
+    header.build = RunDigest::OfBuild();
+    header.assets = RunDigest::OfAssets(ResourceLoader::Root());
+    header.device = DeviceInfo::UniqueIdentifier();
+    header.seed = *options.seed;
+    header.step = *options.fixedDt;
+    header.args = RunArguments::Shaping(options.given);
+    header.settings = settings->Entries();
+    recorder = std::make_unique<InputRecorder>();
+    std::string error;
+    if (!recorder->Open(options.recordFile, header, error)) {
+        std::fprintf(stderr, "stagestrike: %s\n", error.c_str());
+        recorder.reset();
+        return false;
+    }
+    return true;
+}
+
+void Application::ReportFocus(bool paused) {
+    if (paused != reportedPaused && recorder) {
+        recorder->Focus(world->Time().frameCount + 1, paused);
+    }
+    reportedPaused = paused;
+    world->Subsystem<AppLifecycle>().SetPaused(paused);
+}
+
+bool Application::HandleKey(int keycode) {
+    if (window == nullptr) {
+        return false;  // keys come from a window
+    }
+    if (keycode == SDLK_F11) {
+        window->ToggleFullscreen();
+        return true;
+    }
+    if (keycode == SDLK_F12) {
+        const auto stamp = std::chrono::duration_cast<std::chrono::milliseconds>(
+                               std::chrono::system_clock::now().time_since_epoch())
+                               .count();
+        SaveScreenshot(dataDirectory + "/screenshot-" + std::to_string(stamp) + ".png");
+        return true;
+    }
+    return false;
 }
 
 int Application::Run() {
@@ -210,16 +375,13 @@ bool Application::PollEvents() {
                 SetMinimised(activity.Minimised());
                 break;
             case SDL_KEYDOWN:
-                if (event.key.repeat != 0 || window == nullptr) {
+                // A replay takes its keys from the recording.
+                if (event.key.repeat != 0 || replay) {
                     break;
                 }
-                if (event.key.keysym.sym == SDLK_F11) {
-                    window->ToggleFullscreen();
-                } else if (event.key.keysym.sym == SDLK_F12) {
-                    const auto stamp = std::chrono::duration_cast<std::chrono::milliseconds>(
-                                           std::chrono::system_clock::now().time_since_epoch())
-                                           .count();
-                    SaveScreenshot(dataDirectory + "/screenshot-" + std::to_string(stamp) + ".png");
+                if (HandleKey(event.key.keysym.sym) && recorder) {
+                    recorder->Key(world->Time().frameCount + 1,
+                                  SDL_GetKeyName(event.key.keysym.sym));
                 }
                 break;
             default: {
@@ -232,7 +394,9 @@ bool Application::PollEvents() {
             }
         }
     }
-    world->Subsystem<AppLifecycle>().SetPaused(activity.Paused());
+    if (!replay) {
+        ReportFocus(activity.Paused());
+    }
     return keepRunning;
 }
 
@@ -262,7 +426,18 @@ void Application::RunFrames() {
             dt = std::min(std::chrono::duration<float>(frameStart - last).count(), 0.1f);
         }
         last = frameStart;
+        if (replay) {
+            replay->BeforeFrame(
+                world->Time().frameCount + 1,
+                [this](const std::string& key) { HandleKey(SDL_GetKeyFromName(key.c_str())); },
+                [this](bool paused) { ReportFocus(paused); });
+        }
         world->Step(dt);
+        if (recorder) {
+            recorder->AfterFrame(*world, *settings);
+        } else if (replay) {
+            replay->AfterFrame(*world, *settings);
+        }
         if (Haptics* haptics = world->FindSubsystem<Haptics>()) {
             haptics->Update();
         }
@@ -271,7 +446,7 @@ void Application::RunFrames() {
         }
         ++frame;
         const int target = world->Time().targetFrameRate;
-        if (!options.fixedDt && target > 0) {
+        if (paced && target > 0) {
             // The swap may already have waited for the display; sleep only what is left.
             const auto budget = std::chrono::duration_cast<Clock::duration>(
                 std::chrono::duration<double>(1.0 / target));
@@ -280,5 +455,17 @@ void Application::RunFrames() {
     }
     if (!options.screenshot.empty() && !SaveScreenshot(options.screenshot)) {
         exitCode = 1;
+    }
+    if (recorder) {
+        recorder->Finish(*world, *settings);
+    }
+    if (replay) {
+        std::string verdict;
+        const bool matched = replay->Verdict(world->Time().frameCount,
+                                             static_cast<uint64_t>(options.frames), verdict);
+        Log::Info(verdict);
+        if (!matched && exitCode == 0) {
+            exitCode = 1;
+        }
     }
 }

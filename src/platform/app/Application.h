@@ -2,12 +2,16 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "platform/app/CommandLine.h"
+#include "platform/app/RecordingFormat.h"
 #include "platform/app/WindowActivity.h"
 
+class InputRecorder;
+class InputReplay;
 class Renderer;
 class StoredSettings;
 class Window;
@@ -26,7 +30,12 @@ public:
     ~Application();
 
     // Runs until the frame budget is spent or something asks to quit; the process exit code.
+    // A replay's verdict is its last line on stderr; a run that differed exits with 1.
     int Run();
+
+    // Plays this recorded run's input instead of the live input (its options are already in
+    // the command line, see ApplyRecordedOptions).
+    void SetReplay(RecordedRun run);
 
     // Ends the loop after the current frame, with the given exit code.
     void RequestQuit(int exitCode = 0);
@@ -52,6 +61,10 @@ private:
     // Handles the window's events; false when the game should end.
     bool PollEvents();
     void SetMinimised(bool value);
+    // A key the game acts on; false for the others.
+    bool HandleKey(int keycode);
+    bool StartRecordingOrReplay();
+    void ReportFocus(bool paused);
 
     CommandLine options;
     std::vector<StartupHook> startupHooks;
@@ -61,6 +74,11 @@ private:
     std::unique_ptr<World> world;
     Renderer* renderer = nullptr;
     WindowActivity activity;
+    std::unique_ptr<InputRecorder> recorder;
+    std::unique_ptr<InputReplay> replay;
+    std::optional<RecordedRun> pendingReplay;
+    bool paced = true;  // frames keep the target rate in real time
+    bool reportedPaused = false;
     bool minimised = false;
     bool quitRequested = false;
     int exitCode = 0;
@@ -68,3 +86,9 @@ private:
 
 // The data directory: the option when given, else the user's per-game folder.
 std::string ResolveDataDirectory(const std::string& option);
+
+// For --replay: reads the recording and adds the options it was made with to the command line;
+// false with a one-line reason (a bad file, or an option the recording decides).
+bool ApplyRecordedOptions(CommandLine& options,
+                          const std::vector<CommandLineOption>& programOptions, RecordedRun& run,
+                          std::string& error);

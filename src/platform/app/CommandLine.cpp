@@ -34,6 +34,7 @@ std::vector<CommandLineOption> EngineOptions(CommandLine& c) {
     using V = const std::string&;
     return {
         {"--help", "", "print this list and exit", [&c](V) { return c.help = true; }},
+        {"--version", "", "print the version and exit", [&c](V) { return c.version = true; }},
         {"--headless", "", "no window or sound device; draws only for --screenshot or --shots",
          [&c](V) { return c.headless = true; }},
         {"--draw-every-frame", "", "headless: draw every frame, as a window does",
@@ -77,9 +78,9 @@ std::vector<CommandLineOption> EngineOptions(CommandLine& c) {
          [&c](V v) { return NonEmpty(v, c.screenshot); }},
         {"--shots", "DIR", "write a PNG each time a new screen becomes active",
          [&c](V v) { return NonEmpty(v, c.shotsDir); }},
-        {"--record", "FILE", "record the pointer input to FILE",
+        {"--record", "FILE", "record the run (input, seed, save, checks) to FILE",
          [&c](V v) { return NonEmpty(v, c.recordFile); }},
-        {"--replay", "FILE", "replay pointer input recorded in FILE",
+        {"--replay", "FILE", "run again with the input recorded in FILE and tell if it matched",
          [&c](V v) { return NonEmpty(v, c.replayFile); }},
         {"--window", "WxH", "window size in pixels (default 540x960)",
          [&c](V v) { return ParseSize(v, 16384, c.width, c.height); }},
@@ -107,6 +108,9 @@ bool CommandLine::Parse(int argc, const char* const* argv, std::string& error,
                         const std::vector<CommandLineOption>& programOptions) {
     std::vector<CommandLineOption> options = EngineOptions(*this);
     options.insert(options.end(), programOptions.begin(), programOptions.end());
+    for (int i = 1; i < argc; ++i) {
+        given.emplace_back(argv[i]);
+    }
     for (int i = 1; i < argc; ++i) {
         std::string name = argv[i];
         std::string value;
@@ -138,6 +142,10 @@ bool CommandLine::Parse(int argc, const char* const* argv, std::string& error,
             error = "bad value '" + value + "' for " + name + " " + option->argument;
             return false;
         }
+    }
+    if (!recordFile.empty() && !replayFile.empty()) {
+        error = "--record and --replay do not go together";
+        return false;
     }
     return true;
 }

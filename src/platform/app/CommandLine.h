@@ -18,6 +18,7 @@ struct CommandLineOption {
 // descriptions, and reports the first problem as one line.
 struct CommandLine {
     bool help = false;
+    bool version = false;
     bool headless = false;
     bool drawEveryFrame = false;  // headless: draw every frame, not only those pictures are of
     bool fullscreen = false;
@@ -37,6 +38,7 @@ struct CommandLine {
     int height = 960;
     int renderWidth = 1080;  // logical resolution the game renders at
     int renderHeight = 1920;
+    std::vector<std::string> given;  // every argument parsed, in order (a recording keeps them)
 
     // False with a one-line message in error.
     bool Parse(int argc, const char* const* argv, std::string& error,

@@ -9,7 +9,7 @@ namespace Random {
 
 namespace {
 std::mt19937& Generator() {
-    static std::mt19937 generator(20261222u);
+    static std::mt19937 generator(kDefaultSeed);
     return generator;
 }
 }  // namespace

@@ -7,6 +7,9 @@
 // The game's one source of randomness, seeded once (--seed) so that runs can be repeated.
 namespace Random {
 
+// The seed of a run that was given none.
+inline constexpr uint32_t kDefaultSeed = 20261222u;
+
 void Seed(uint32_t seed);
 // An integer in [min, max); min when the range is empty.
 int Range(int min, int max);

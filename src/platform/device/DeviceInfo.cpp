@@ -74,6 +74,31 @@ bool LooksLikeIdentifier(const std::string& text) {
     return true;
 }
 
+// Written beside and renamed into place, so a crash never leaves half an identifier.
+bool KeepIdentifier(const std::string& directory, const std::string& identifier) {
+    std::error_code error;
+    std::filesystem::create_directories(directory, error);
+    const std::string file = directory + "/device-id";
+    const std::string temporary = file + ".new";
+    {
+        std::ofstream out(temporary, std::ios::trunc);
+        out << identifier << '\n';
+        if (!out.flush()) {
+            Log::Error("DeviceInfo: cannot write " + temporary +
+                       "; the device identifier is unknown");
+            return false;
+        }
+    }
+    std::filesystem::rename(temporary, file, error);
+    if (error) {
+        Log::Error("DeviceInfo: cannot keep the device identifier in " + file + ": " +
+                   error.message());
+        return false;
+    }
+    CachedIdentifier() = identifier;
+    return true;
+}
+
 bool IsDesktopUnix() {
     const std::string_view platform = SDL_GetPlatform();
     return platform == "Linux" || platform == "FreeBSD" || platform == "OpenBSD" ||
@@ -110,28 +135,19 @@ std::string UniqueIdentifier() {
         CachedIdentifier() = stored;
         return stored;
     }
-    std::error_code error;
-    std::filesystem::create_directories(directory, error);
     const std::string fresh = NewIdentifier();
-    // Written beside and renamed into place, so a crash never leaves half an identifier.
-    const std::string temporary = file + ".new";
-    {
-        std::ofstream out(temporary, std::ios::trunc);
-        out << fresh << '\n';
-        if (!out.flush()) {
-            Log::Error("DeviceInfo: cannot write " + temporary +
-                       "; the device identifier is unknown");
-            return "unknown";
-        }
-    }
-    std::filesystem::rename(temporary, file, error);
-    if (error) {
-        Log::Error("DeviceInfo: cannot keep the device identifier in " + file + ": " +
-                   error.message());
+    if (!KeepIdentifier(directory, fresh)) {
         return "unknown";
     }
-    CachedIdentifier() = fresh;
     return fresh;
+}
+
+bool AdoptIdentifier(const std::string& identifier) {
+    if (!LooksLikeIdentifier(identifier)) {
+        return false;
+    }
+    return KeepIdentifier(DataDirectory().empty() ? DefaultDataDirectory() : DataDirectory(),
+                          identifier);
 }
 
 std::string SystemLanguage() {

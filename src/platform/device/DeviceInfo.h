@@ -15,6 +15,9 @@ void SetDataDirectory(const std::string& directory);
 // same across runs. Anonymous by construction: no hardware serial or account goes into it.
 // "unknown" when the directory cannot be written.
 std::string UniqueIdentifier();
+// Takes on an identifier made elsewhere (a replay runs as the recorded device); false, changing
+// nothing, when it is not one.
+bool AdoptIdentifier(const std::string& identifier);
 
 // The user's first preferred language as a lower-case ISO 639 code ("en", "tr", "ru"), from the
 // locale settings (LANGUAGE, LC_ALL, LC_MESSAGES, LANG); "en" when none is set.

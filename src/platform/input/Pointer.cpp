@@ -9,7 +9,7 @@
 
 namespace {
 
-enum class EventKind { Down, Move, Up };
+using Pointer::EventKind;
 
 struct PendingEvent {
     EventKind kind;
@@ -35,6 +35,17 @@ PointerState& State() {
     return state;
 }
 
+// Kept apart from the state: a reset (new scene) must not stop a recording or a replay.
+struct Routing {
+    Pointer::Observer observer;
+    bool replaying = false;
+};
+
+Routing& Route() {
+    static Routing routing;
+    return routing;
+}
+
 // Applies the events since the last frame, once per frame of the running world.
 void Latch() {
     PointerState& s = State();
@@ -48,6 +59,9 @@ void Latch() {
     s.wentDown = false;
     s.wentUp = false;
     for (const PendingEvent& event : s.pending) {
+        if (Route().observer) {
+            Route().observer(frame, event.kind, event.position);
+        }
         s.framePosition = event.position;
         if (event.kind == EventKind::Down) {
             s.wentDown = true;
@@ -102,6 +116,9 @@ glm::vec2 Position() {
 
 void HandleEvent(const SDL_Event& event, const Display::Letterbox& box, int windowWidth,
                  int windowHeight) {
+    if (Route().replaying) {
+        return;
+    }
     PointerState& s = State();
     const int logicalHeight = Display::Height();
     auto fromWindow = [&](float x, float y) { return box.WindowToLogical({x, y}, logicalHeight); };
@@ -156,13 +173,32 @@ void HandleEvent(const SDL_Event& event, const Display::Letterbox& box, int wind
 }
 
 void InjectDown(glm::vec2 position) {
-    Push(EventKind::Down, position);
+    if (!Route().replaying) {
+        Push(EventKind::Down, position);
+    }
 }
 void InjectMove(glm::vec2 position) {
-    Push(EventKind::Move, position);
+    if (!Route().replaying) {
+        Push(EventKind::Move, position);
+    }
 }
 void InjectUp(glm::vec2 position) {
-    Push(EventKind::Up, position);
+    if (!Route().replaying) {
+        Push(EventKind::Up, position);
+    }
+}
+
+void SetObserver(Observer observer) {
+    Route().observer = std::move(observer);
+}
+
+void SetReplayMode(bool replaying) {
+    Route().replaying = replaying;
+}
+
+void Feed(EventKind kind, glm::vec2 position) {
+    // A move while nothing is held is a hover, as a mouse makes; Push keeps its position too.
+    Push(kind, position);
 }
 
 void Reset() {

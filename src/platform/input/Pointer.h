@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 
 #include <glm/vec2.hpp>
 
@@ -32,6 +33,15 @@ void HandleEvent(const SDL_Event& event, const Display::Letterbox& windowBox, in
 void InjectDown(glm::vec2 position);
 void InjectMove(glm::vec2 position);
 void InjectUp(glm::vec2 position);
+
+// Recording and replaying a run. The observer hears each event in the frame that first reads
+// it (the world frame number), which is the frame a replay has to feed it back before. In
+// replay mode the window and Inject* are ignored and only Feed reaches the pointer.
+enum class EventKind { Down, Move, Up };
+using Observer = std::function<void(uint64_t frame, EventKind kind, glm::vec2 position)>;
+void SetObserver(Observer observer);  // an empty one stops observing
+void SetReplayMode(bool replaying);
+void Feed(EventKind kind, glm::vec2 position);
 
 // Forgets every pending event and releases the pointer (a new scene, a test).
 void Reset();

@@ -6,6 +6,7 @@
 #include <fstream>
 
 #include "platform/base/Log.h"
+#include "platform/base/Version.h"
 
 namespace {
 
@@ -45,6 +46,7 @@ bool AnalyticsFile::Append(const std::string& event, const nlohmann::ordered_jso
         line[it.key()] = it.value();
     }
     line["user"] = user;
+    line["version"] = Version::Text();
     line["time"] = UtcNow();
     std::ofstream out(path, std::ios::app | std::ios::binary);
     // Text from outside may not be valid UTF-8; replace such bytes rather than throw.

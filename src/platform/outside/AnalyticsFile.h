@@ -6,7 +6,8 @@
 
 // The record of analytics events on this machine: <directory>/analytics.jsonl, one JSON object
 // per line, appended and flushed per event so that a crash loses nothing already sent. Each line
-// reads {"event": kind, ...the event's own fields..., "user": id, "time": ISO 8601 UTC}.
+// reads {"event": kind, ...the event's own fields..., "user": id, "version": the game's
+// version, "time": ISO 8601 UTC}.
 class AnalyticsFile {
 public:
     // An empty directory keeps no record; the first event then says so once.

@@ -4,6 +4,7 @@
 #include <memory>
 
 #include "platform/base/Log.h"
+#include "platform/base/Version.h"
 #include "platform/outside/AnalyticsFile.h"
 #include "platform/outside/AnalyticsLines.h"
 #include "platform/outside/LocalAnalytics.h"
@@ -59,11 +60,13 @@ TEST_F(LocalAnalyticsTest, EachEventKindIsOneLineWithItsFieldsUserAndTime) {
         ASSERT_TRUE(events[i].is_object());
         nlohmann::json own = events[i];
         EXPECT_EQ(own["user"], "device-42");
+        EXPECT_EQ(own["version"], Version::Text()) << "a report names the build it came from";
         ASSERT_TRUE(own["time"].is_string());
         // ISO 8601 in UTC, to the millisecond: 2024-05-01T12:00:00.123Z
         EXPECT_EQ(own["time"].get<std::string>().size(), 24u);
         EXPECT_EQ(own["time"].get<std::string>().back(), 'Z');
         own.erase("user");
+        own.erase("version");
         own.erase("time");
         EXPECT_EQ(own, expected[i]);
     }
