@@ -84,8 +84,8 @@ TEST_F(ReplayTest, ARecordedBotRunReplaysToTheSameLevelsAndTheSameSave) {
 
 TEST_F(ReplayTest, APlayersRecordedInputWinsTheFirstLevel) {
     // Pointer input only (a tap on play, then presses and drags at the enemies), as a player's
-    // recording carries it, without state checks. Made from a run on the shipped first level;
-    // a changed level needs it made again.
+    // recording carries it, without state checks. Made by fixtures/make-win-level1 from a run
+    // on the shipped first level; a changed first level or menu needs it made again.
     const std::string fixture =
         std::string(STAGESTRIKE_SOURCE_DIR) + "/tests/scenario/fixtures/WinLevel1.jsonl";
     const std::string data = folder.File("data");
@@ -98,7 +98,8 @@ TEST_F(ReplayTest, APlayersRecordedInputWinsTheFirstLevel) {
     const std::string settings = Settings(data);
     EXPECT_NE(settings.find("{\"key\":\"ACTUALINDEX\",\"kind\":\"int\",\"value\":1}"),
               std::string::npos)
-        << "level 1 was won:\n"
+        << "level 1 was won (if the level or the menu changed, remake the input with "
+           "tests/scenario/fixtures/make-win-level1):\n"
         << settings;
 }
 
