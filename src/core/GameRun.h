@@ -2,6 +2,7 @@
 
 #include <functional>
 #include <string>
+#include <string_view>
 
 #include "platform/scene/World.h"
 
@@ -37,8 +38,19 @@ public:
         }
     }
 
+    // Start-up points the run's statistics record (the first time each is reached).
+    void SetMilestoneSink(std::function<void(std::string_view)> sink) {
+        milestoneSink = std::move(sink);
+    }
+    void Milestone(std::string_view name) {
+        if (milestoneSink) {
+            milestoneSink(name);
+        }
+    }
+
 private:
     Options options;
     std::string dataDirectory;
     std::function<void(int)> quitRun;
+    std::function<void(std::string_view)> milestoneSink;
 };

@@ -11,6 +11,8 @@ bool StartGameRun(Application& application, const GameRun::Options& options) {
     world.Subsystem<GameRun>().Configure(
         run, application.DataDirectory(),
         [&application](int code) { application.RequestQuit(code); });
+    world.Subsystem<GameRun>().SetMilestoneSink(
+        [&application](std::string_view name) { application.Stats().Milestone(name); });
     if (options.autoplay) {
         GameplayAutoplay::Settings settings;
         settings.levels = options.levels;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "core/GameRun.h"
 #include "core/ManagerInstance.h"
 #include "platform/resources/Fields.h"
 #include "platform/scene/GameTime.h"
@@ -9,6 +10,8 @@
 #include "platform/ui/Slider.h"
 #include "platform/ui/Text.h"
 #include "services/LanguageManager.h"
+#include "ui/UIMainMenu.h"
+#include "ui/UIManager.h"
 
 ObjectRef<UILoading> UILoading::Instance;
 
@@ -62,6 +65,14 @@ void UILoading::LoadingActive() {
 void UILoading::ResetLoading() {
     if (SceneObject* container = UILoadingContainer.Get(); container != nullptr) {
         container->SetActive(false);
+    }
+    // The overlay lifting off the main menu is when a player can first press anything.
+    if (UIManager* screens = UIManager::Instance.Get(); screens != nullptr) {
+        const SceneObject* screen = screens->CurrentScreen();
+        GameRun* run = GetWorld().FindSubsystem<GameRun>();
+        if (run != nullptr && screen != nullptr && screen->GetComponent<UIMainMenu>() != nullptr) {
+            run->Milestone("main_menu_interactive");
+        }
     }
     sliderValue = 0.0f;
     TargetSliderValue = 0.0f;

@@ -128,3 +128,19 @@ TEST(Boot, TwoLaunchesOnOneDataDirectory) {
     EXPECT_EQ(second["LEVELINDEX"], 0);
     EXPECT_EQ(CountEvents(data.File("analytics.jsonl"), "app_activation"), 2);
 }
+
+// The loading overlay lifts off the main menu after its second of game time; --stats marks it.
+TEST(Boot, StatsMarkWhenTheMainMenuBecomesInteractive) {
+    TemporaryDirectory data;
+    const auto run =
+        RunGame("--headless --frames 100 --fixed-dt 0.0166 --stats --data-dir " + data.Path());
+    ASSERT_EQ(run.status, 0);
+    const size_t line = run.out.rfind("{\"event\":\"stats\"");
+    ASSERT_NE(line, std::string::npos) << run.out;
+    const std::string last = run.out.substr(line);
+    const nlohmann::json stats = nlohmann::json::parse(last, nullptr, false);
+    ASSERT_TRUE(stats.is_object()) << run.out;
+    ASSERT_TRUE(stats["startup_ms"].contains("main_menu_interactive")) << run.out;
+    EXPECT_GE(stats["startup_ms"]["main_menu_interactive"].get<double>(),
+              stats["startup_ms"]["first_frame"].get<double>());
+}

@@ -3,6 +3,7 @@
 #include "platform/app/InputReplay.h"
 #include "platform/app/RunArguments.h"
 #include "platform/app/RunDigest.h"
+#include "platform/app/StatsPanel.h"
 #include "platform/app/WindowActivity.h"
 
 #include <SDL.h>
@@ -110,6 +111,7 @@ Application::Application(CommandLine commandLine, std::vector<StartupHook> hooks
     : options(std::move(commandLine)), startupHooks(std::move(hooks)) {}
 
 Application::~Application() {
+    statsPanel.reset();
     world.reset();
     window.reset();
     StoredSettings::SetCurrent(nullptr);
@@ -154,6 +156,7 @@ bool Application::Prepare() {
     DeviceInfo::SetDataDirectory(dataDirectory);
     settings = StoredSettings::Open(dataDirectory);
     StoredSettings::SetCurrent(settings.get());
+    stats.Milestone("settings_open");
     if (options.dumpSettings) {
         DumpSettings(*settings);
         return false;
@@ -173,11 +176,14 @@ bool Application::Prepare() {
         exitCode = 1;
         return false;
     }
+    stats.Milestone("display_open");
+    stats.KeepAllFrames(options.stats);
     world = std::make_unique<World>();
     if (window) {
         renderer = &Renderer::Attach(*world);
         // Offscreen, only the frames that pictures are taken of need drawing.
         renderer->DrawOnlyForPictures(options.headless && !options.drawEveryFrame);
+        renderer->TimePasses(options.stats);
     }
     for (const StartupHook& hook : startupHooks) {
         if (!hook(*this)) {
@@ -192,6 +198,7 @@ bool Application::Prepare() {
         exitCode = 1;
         return false;
     }
+    stats.Milestone("start_scene_loaded");
     return true;
 }
 
@@ -282,6 +289,10 @@ bool Application::HandleKey(int keycode) {
     }
     if (keycode == SDLK_F11) {
         window->ToggleFullscreen();
+        return true;
+    }
+    if (keycode == SDLK_F3) {
+        ToggleStatsPanel();
         return true;
     }
     if (keycode == SDLK_F12) {
@@ -400,6 +411,47 @@ bool Application::PollEvents() {
     return keepRunning;
 }
 
+void Application::RecordFrame(RunStats::Frame& sample, std::chrono::steady_clock::time_point start,
+                              std::chrono::steady_clock::time_point stepEnd,
+                              std::chrono::steady_clock::time_point end) {
+    using Milliseconds = std::chrono::duration<float, std::milli>;
+    if (sample.drawn) {
+        const Renderer::Stats& drawn = renderer->LastFrame();
+        sample.renderCpuMs = drawn.cpuMilliseconds;
+        sample.drawCalls = drawn.drawCalls;
+        sample.passMs = drawn.passMilliseconds;
+        for (float ms : sample.passMs) {
+            sample.passTimed |= ms > 0.0f;
+        }
+        sample.presentMs = Milliseconds(end - stepEnd).count();
+    }
+    sample.frameMs = Milliseconds(end - start).count();
+    sample.simulateMs = Milliseconds(stepEnd - start).count() - sample.renderCpuMs;
+    stats.AddFrame(sample);
+    if (statsPanel && end >= panelShownUntil) {
+        statsPanel->SetText(stats.RecentText());
+        panelShownUntil = end + std::chrono::milliseconds(500);  // readable, not flickering
+    }
+    if (stats.FrameCount() == 1) {
+        stats.Milestone("first_frame");
+    }
+    if (sample.drawn) {
+        stats.Milestone("first_drawn_frame");
+    }
+}
+
+void Application::ToggleStatsPanel() {
+    if (statsPanel) {
+        statsPanel.reset();
+    } else {
+        statsPanel = std::make_unique<StatsPanel>(*world);
+        panelShownUntil = {};
+    }
+    if (renderer != nullptr) {
+        renderer->TimePasses(options.stats || statsPanel != nullptr);
+    }
+}
+
 void Application::RunFrames() {
     using Clock = std::chrono::steady_clock;
     Clock::time_point last = Clock::now();
@@ -441,9 +493,15 @@ void Application::RunFrames() {
         if (Haptics* haptics = world->FindSubsystem<Haptics>()) {
             haptics->Update();
         }
-        if (renderer != nullptr && window) {
+        const Clock::time_point stepEnd = Clock::now();
+        RunStats::Frame sample;
+        // A frame drawn only for a picture is not shown: nobody looks at the offscreen window.
+        sample.drawn = renderer != nullptr && renderer->DrawnFrame() == world->Time().frameCount;
+        if (sample.drawn && (!options.headless || options.drawEveryFrame)) {
             window->Present(renderer->LogicalFramebuffer(), renderer->LogicalSize());
         }
+        const Clock::time_point frameEnd = Clock::now();
+        RecordFrame(sample, frameStart, stepEnd, frameEnd);
         ++frame;
         const int target = world->Time().targetFrameRate;
         if (paced && target > 0) {
@@ -467,5 +525,9 @@ void Application::RunFrames() {
         if (!matched && exitCode == 0) {
             exitCode = 1;
         }
+    }
+    if (options.stats) {
+        std::printf("%s\n", stats.SummaryJson(world->Time().unscaledTime).c_str());
+        std::fflush(stdout);
     }
 }

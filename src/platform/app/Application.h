@@ -1,5 +1,6 @@
 #pragma once
 
+#include <chrono>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -8,11 +9,13 @@
 
 #include "platform/app/CommandLine.h"
 #include "platform/app/RecordingFormat.h"
+#include "platform/app/RunStats.h"
 #include "platform/app/WindowActivity.h"
 
 class InputRecorder;
 class InputReplay;
 class Renderer;
+class StatsPanel;
 class StoredSettings;
 class Window;
 class World;
@@ -51,6 +54,8 @@ public:
     // (--screenshot, --shots: then only the frames pictures are taken of) or every frame is.
     // Otherwise there is no GL context and no renderer at all.
     bool DrawsFrames() const;
+    // Timings and counts of this run; the game marks its own start-up milestones here.
+    RunStats& Stats() { return stats; }
     // Writes the last frame as a PNG at the logical resolution.
     bool SaveScreenshot(const std::string& path);
 
@@ -65,6 +70,11 @@ private:
     bool HandleKey(int keycode);
     bool StartRecordingOrReplay();
     void ReportFocus(bool paused);
+    // F3: the statistics panel on or off.
+    void ToggleStatsPanel();
+    void RecordFrame(RunStats::Frame& sample, std::chrono::steady_clock::time_point start,
+                     std::chrono::steady_clock::time_point stepEnd,
+                     std::chrono::steady_clock::time_point end);
 
     CommandLine options;
     std::vector<StartupHook> startupHooks;
@@ -79,6 +89,9 @@ private:
     std::optional<RecordedRun> pendingReplay;
     bool paced = true;  // frames keep the target rate in real time
     bool reportedPaused = false;
+    RunStats stats;
+    std::unique_ptr<StatsPanel> statsPanel;
+    std::chrono::steady_clock::time_point panelShownUntil;  // when its text is due again
     bool minimised = false;
     bool quitRequested = false;
     int exitCode = 0;

@@ -72,6 +72,8 @@ std::vector<CommandLineOption> EngineOptions(CommandLine& c) {
              return !v.empty() && v.find("..") == std::string::npos && v.front() != '/' &&
                     v.find('\\') == std::string::npos;
          }},
+        {"--stats", "", "print timings, draw counts and start-up milestones as JSON at exit",
+         [&c](V) { return c.stats = true; }},
         {"--dump-settings", "", "print every stored setting as JSON lines and exit",
          [&c](V) { return c.dumpSettings = true; }},
         {"--screenshot", "FILE", "write the last frame as a PNG",

@@ -23,6 +23,7 @@ struct CommandLine {
     bool drawEveryFrame = false;  // headless: draw every frame, not only those pictures are of
     bool fullscreen = false;
     bool dumpSettings = false;
+    bool stats = false;  // a JSON line of timings and counts at exit
     bool debugDraw = false;
     int frames = 0;                // frames to run before exiting; 0 runs until quit
     std::optional<float> fixedDt;  // seconds per frame, unpaced; otherwise real time

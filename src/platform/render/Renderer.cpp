@@ -4,6 +4,7 @@
 #include <stb/stb_image_write.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 
 #include "platform/base/Log.h"
@@ -83,6 +84,8 @@ void Renderer::RenderFrame() {
     stats = Stats{};
     stats.ready = true;
     drawnFrame = world.Time().frameCount;
+    const auto cpuStart = std::chrono::steady_clock::now();
+    passTimer.BeginFrame();
     const glm::ivec2 logicalSize{Display::Width(), Display::Height()};
     const Quality::Level& quality = Quality::Current();
     const glm::ivec2 renderResolution = Display::RenderResolution();
@@ -141,6 +144,7 @@ void Renderer::RenderFrame() {
             shadowPass.Render(casters, *light, quality.shadowMapSize, frame);
             stats.shadowCasters = shadowPass.DrawCalls();
         }
+        passTimer.EndPass(PassTimer::Shadow);
 
         sceneTarget.Bind();
         glFrontFace(GL_CW);  // left-handed view: outward faces wind clockwise on screen
@@ -159,6 +163,7 @@ void Renderer::RenderFrame() {
         }
         surfacePass.Render(opaque, frame);
         stats.drawCalls += surfacePass.DrawCalls();
+        passTimer.EndPass(PassTimer::Opaque);
         glEnable(GL_BLEND);
         glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
         glDepthMask(GL_FALSE);
@@ -166,6 +171,7 @@ void Renderer::RenderFrame() {
         stats.drawCalls += surfacePass.DrawCalls();
         glDepthMask(GL_TRUE);
         glDisable(GL_BLEND);
+        passTimer.EndPass(PassTimer::Blended);
 
         std::vector<ParticleEmitter*> emitters = world.FindComponents<ParticleEmitter>();
         for (ParticleEmitter* emitter : emitters) {
@@ -173,6 +179,7 @@ void Renderer::RenderFrame() {
         }
         particlePass.Render(emitters, frame);
         stats.drawCalls += particlePass.DrawCalls() + shadowPass.DrawCalls();
+        passTimer.EndPass(PassTimer::Particles);
     } else {
         sceneTarget.Bind();
         glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
@@ -193,10 +200,16 @@ void Renderer::RenderFrame() {
     glBindFramebuffer(GL_DRAW_FRAMEBUFFER, logicalTarget.Framebuffer());
     glBlitFramebuffer(0, 0, sceneSize.x, sceneSize.y, 0, 0, logicalSize.x, logicalSize.y,
                       GL_COLOR_BUFFER_BIT, sceneSize == logicalSize ? GL_NEAREST : GL_LINEAR);
+    passTimer.EndPass(PassTimer::Scale);
 
     logicalTarget.Bind();
     stats.drawCalls += uiRenderer->Render(world, logicalSize);
+    passTimer.EndPass(PassTimer::Ui);
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    stats.passMilliseconds = passTimer.Last();
+    stats.cpuMilliseconds = static_cast<float>(
+        std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - cpuStart)
+            .count());
 }
 
 std::vector<unsigned char> Renderer::ReadPixels() const {

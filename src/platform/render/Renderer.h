@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -7,6 +8,7 @@
 
 #include <glm/vec2.hpp>
 
+#include "platform/render/PassTimer.h"
 #include "platform/render/RenderPasses.h"
 #include "platform/render/RenderTarget.h"
 #include "platform/scene/World.h"
@@ -44,9 +46,16 @@ public:
         int drawCalls = 0;
         int shadowCasters = 0;
         int particles = 0;
-        bool ready = false;  // every shader built
+        bool ready = false;            // every shader built
+        float cpuMilliseconds = 0.0f;  // spent in RenderFrame, submitting
+        // GPU time per pass (PassTimer's order), of an earlier frame; zero unless timed.
+        std::array<float, PassTimer::kPassCount> passMilliseconds{};
     };
     const Stats& LastFrame() const { return stats; }
+    // The world's frame count when it was last drawn (0: never).
+    uint64_t DrawnFrame() const { return drawnFrame; }
+    // Times every pass on the GPU (for --stats and the statistics panel); off by default.
+    void TimePasses(bool value) { passTimer.SetEnabled(value); }
 
 private:
     void Gather(FrameContext& frame, std::vector<DrawItem>& opaque, std::vector<DrawItem>& blended);
@@ -63,6 +72,7 @@ private:
     SurfacePass surfacePass;
     SkyPass skyPass;
     ParticlePass particlePass;
+    PassTimer passTimer;
     std::unique_ptr<UiRenderer> uiRenderer;
     Stats stats;
 };

@@ -8,6 +8,8 @@
 #include <regex>
 #include <string>
 
+#include <nlohmann/json.hpp>
+
 #include "platform/storage/StoredSettings.h"
 #include "support/WorldFixture.h"
 
@@ -116,6 +118,37 @@ TEST(Binary, LogLinesCarryATimeStamp) {
         EXPECT_TRUE(std::regex_match(line, stamped)) << line;
     }
     EXPECT_GT(lines, 0);
+}
+
+// --stats ends the run with one JSON line of what it measured: frames drawn or not, the counts
+// of drawing, and start-up milestones in the order they happen.
+TEST(Binary, StatsAreOneJsonLineAtTheEnd) {
+    struct StatsCase {
+        const char* options;
+        int drawnFrames;
+    };
+    for (const StatsCase& c : {StatsCase{"", 0}, StatsCase{"--draw-every-frame", 4}}) {
+        TemporaryDirectory data;
+        const RunResult run = RunBinary("--headless --frames 4 --fixed-dt 0.0166 --stats " +
+                                        std::string(c.options) + " --data-dir " + data.Path());
+        ASSERT_EQ(run.status, 0) << c.options;
+        const std::string last = run.out.substr(run.out.rfind('\n', run.out.size() - 2) + 1);
+        const nlohmann::json stats = nlohmann::json::parse(last, nullptr, false);
+        ASSERT_TRUE(stats.is_object()) << run.out;
+        EXPECT_EQ(stats["event"], "stats");
+        EXPECT_EQ(stats["frames"], 4);
+        EXPECT_EQ(stats["drawn_frames"], c.drawnFrames) << c.options;
+        EXPECT_EQ(stats["draw_calls_per_frame"]["max"].get<double>() > 0, c.drawnFrames > 0);
+        double previous = 0.0;
+        for (const char* milestone :
+             {"settings_open", "display_open", "start_scene_loaded", "first_frame"}) {
+            ASSERT_TRUE(stats["startup_ms"].contains(milestone)) << milestone;
+            const double at = stats["startup_ms"][milestone].get<double>();
+            EXPECT_GE(at, previous) << milestone;
+            previous = at;
+        }
+        EXPECT_EQ(stats["startup_ms"].contains("first_drawn_frame"), c.drawnFrames > 0);
+    }
 }
 
 }  // namespace
