@@ -2,7 +2,7 @@
 JOBS ?= $(shell nproc)
 ARGS ?=
 
-.PHONY: deps build test play bench asan fuzz clean format
+.PHONY: deps build test play bench asan fuzz clean format install package assets
 
 deps:
 	@scripts/install-deps
@@ -13,6 +13,19 @@ build: deps
 
 test: build
 	@ctest --preset default -j $(JOBS)
+
+# Runs every generator under tools/ into assets/ and rewrites assets/generated-files.txt.
+assets:
+	@scripts/make-assets
+
+# Installs the game under PREFIX (bin/stagestrike, share/stagestrike, the desktop entry and icons).
+PREFIX ?= /usr/local
+install: build
+	@cmake --install build --prefix $(PREFIX)
+
+# A Debian package of the same tree, in build/.
+package: build
+	@cd build && cpack -G DEB
 
 play: build
 	./build/bin/stagestrike $(ARGS)

@@ -1,7 +1,9 @@
 #include "game/GameStart.h"
 
 #include "gameplay/GameplayAutoplay.h"
+#include "gameplay/GameplayDebugDraw.h"
 #include "platform/app/Application.h"
+#include "platform/render/DebugLines.h"
 
 bool StartGameRun(Application& application, const GameRun::Options& options) {
     World& world = application.GetWorld();
@@ -13,6 +15,7 @@ bool StartGameRun(Application& application, const GameRun::Options& options) {
         [&application](int code) { application.RequestQuit(code); });
     world.Subsystem<GameRun>().SetMilestoneSink(
         [&application](std::string_view name) { application.Stats().Milestone(name); });
+    world.Subsystem<DebugLines>().AddProvider(GameplayDebugDraw::Draw);
     if (options.autoplay) {
         GameplayAutoplay::Settings settings;
         settings.levels = options.levels;

@@ -1,6 +1,8 @@
 #pragma once
 
-// The physics layers the game's content is made on.
+// The physics layers the game's content is made on. The content generator reads its layer
+// numbers from this file (tools/content/common.py), so keep each as one line of the form
+// `inline constexpr int Name = number;`.
 namespace GameLayers {
 
 inline constexpr int Default = 0;

@@ -3,18 +3,30 @@
 import json
 import math
 import os
+import re
 import struct
 import zlib
 
 ASSETS = os.path.normpath(os.path.join(os.path.dirname(__file__), "..", "..", "assets"))
 
-# Layers: 0 everything solid, 2 what the aim ray passes through, 8 enemies, 9 projectiles,
-# 10 loose pieces (debris and fragments).
-LAYER_DEFAULT = 0
-LAYER_IGNORE_RAYCAST = 2
-LAYER_ENEMY = 8
-LAYER_PROJECTILE = 9
-LAYER_DEBRIS = 10
+
+
+def _game_layers():
+    """The physics layers as the game's code defines them, so that both always agree."""
+    header = os.path.join(os.path.dirname(__file__), "..", "..", "src", "gameplay", "GameLayers.h")
+    with open(header, encoding="utf-8") as f:
+        found = dict(re.findall(r"inline constexpr int (\w+) = (\d+);", f.read()))
+    return {name: int(number) for name, number in found.items()}
+
+
+# Layers: everything solid, what the aim ray passes through, enemies, projectiles, loose pieces
+# (debris and fragments).
+_LAYERS = _game_layers()
+LAYER_DEFAULT = _LAYERS["Default"]
+LAYER_IGNORE_RAYCAST = _LAYERS["IgnoreRaycast"]
+LAYER_ENEMY = _LAYERS["Enemy"]
+LAYER_PROJECTILE = _LAYERS["Projectile"]
+LAYER_DEBRIS = _LAYERS["Debris"]
 
 written = []
 

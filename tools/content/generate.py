@@ -3,7 +3,9 @@
 the animations, materials and pictures they use). Run it from anywhere; it overwrites the files
 it owns and nothing else.
 
-    python3 tools/content/generate.py
+    python3 tools/content/generate.py [asset folder]
+
+The asset folder is assets/ by default.
 """
 
 import os
@@ -19,6 +21,8 @@ import weapons  # noqa: E402
 
 
 def main():
+    if len(sys.argv) > 1:
+        common.ASSETS = os.path.abspath(sys.argv[1])
     characters.generate()
     weapons.generate()
     props.generate()

@@ -150,6 +150,26 @@ void Crosshair() {
     Save(c, "UI/Crosshair");
 }
 
+// The application icon for the desktop, one file per size of the icon theme (drawn at each size
+// rather than scaled, so the small ones stay sharp): a crosshair on a red-orange tile.
+void AppIcon(int size) {
+    Canvas c(size, size);
+    const float u = size / 128.0f;
+    const Shape tile = Box({64 * u, 64 * u}, {58 * u, 58 * u}, 26 * u);
+    c.Fill(tile, Vertical(Hex("#ff9a3c"), Hex("#d3213a"), 6 * u, 122 * u));
+    c.Gloss(Box({64 * u, 36 * u}, {48 * u, 24 * u}, 20 * u), 8 * u, 60 * u, 0.3f);
+    const Shape ring = Ring({64 * u, 64 * u}, 30 * u, 7 * u);
+    const Shape ticks = Union(
+        Union(Segment({64 * u, 20 * u}, {64 * u, 42 * u}, 7 * u),
+              Segment({64 * u, 86 * u}, {64 * u, 108 * u}, 7 * u)),
+        Union(Segment({20 * u, 64 * u}, {42 * u, 64 * u}, 7 * u),
+              Segment({86 * u, 64 * u}, {108 * u, 64 * u}, 7 * u)));
+    const Shape mark = Union(Union(ring, ticks), Circle({64 * u, 64 * u}, 6 * u));
+    c.Fill(Grow(mark, 2.5f * u), Hex("#5a0a16", 0.5f));
+    c.Fill(mark, kWhite);
+    Save(c, "AppIcon/" + std::to_string(size));
+}
+
 void Chest(bool open) {
     Canvas c(300, 260);
     const Color wood = Hex("#b8652d");
@@ -505,6 +525,9 @@ int main(int argc, char** argv) {
     Heart("Heart", Hex("#ff6b8a"), Hex("#d81e46"), false);
     Heart("HeartBack", {}, {}, true);
     Crosshair();
+    for (int size : {16, 24, 32, 48, 64, 128, 256}) {
+        AppIcon(size);
+    }
     Chest(false);
     Chest(true);
     Glow();

@@ -21,11 +21,15 @@
 #include "platform/audio/AudioDevice.h"
 #include "platform/base/Log.h"
 #include "platform/base/Random.h"
+#include "platform/base/UserDataDirectory.h"
 #include "platform/base/Version.h"
 #include "platform/device/AppLifecycle.h"
 #include "platform/device/DeviceInfo.h"
 #include "platform/device/Haptics.h"
 #include "platform/input/Pointer.h"
+#include "platform/physics/Physics.h"
+#include "platform/physics/PhysicsDebugDraw.h"
+#include "platform/render/DebugLines.h"
 #include "platform/render/Display.h"
 #include "platform/render/Quality.h"
 #include "platform/render/Renderer.h"
@@ -36,6 +40,21 @@
 #include "platform/storage/StoredSettings.h"
 
 namespace {
+
+// Hands the physics world's outlines, joints and contacts to the debug view.
+class PhysicsLines final : public PhysicsDebugDraw {
+public:
+    explicit PhysicsLines(DebugLines& lines) : lines(lines) {}
+    void DrawLine(const glm::vec3& from, const glm::vec3& to, const glm::vec3& colour) override {
+        lines.DrawLine(from, to, colour);
+    }
+
+private:
+    DebugLines& lines;
+};
+
+// Switches the debug view on and off in a running game.
+constexpr SDL_Keycode kDebugDrawKey = SDLK_F4;
 
 void DumpSettings(StoredSettings& settings) {
     for (const StoredSettings::Entry& entry : settings.Entries()) {
@@ -66,16 +85,7 @@ std::string ResolveDataDirectory(const std::string& option) {
     if (!option.empty()) {
         return option;
     }
-    char* path = SDL_GetPrefPath("Stagestrike", "Stagestrike");
-    if (path == nullptr) {
-        return "stagestrike-data";
-    }
-    std::string directory = path;
-    SDL_free(path);
-    while (!directory.empty() && directory.back() == '/') {
-        directory.pop_back();
-    }
-    return directory;
+    return UserDataDirectory::Default();
 }
 
 bool ApplyRecordedOptions(CommandLine& options,
@@ -142,6 +152,12 @@ bool Application::Prepare() {
         }
         options.dataDir = pattern;
     }
+    std::string moved;
+    if (options.dataDir.empty()) {
+        moved = UserDataDirectory::MoveOldData(
+            UserDataDirectory::OldFor(std::getenv("XDG_DATA_HOME"), std::getenv("HOME")),
+            UserDataDirectory::Default());
+    }
     dataDirectory = ResolveDataDirectory(options.dataDir);
     std::error_code error;
     std::filesystem::create_directories(dataDirectory, error);
@@ -152,7 +168,14 @@ bool Application::Prepare() {
         return false;
     }
     Log::OpenFile(dataDirectory + "/log.txt");
-    Log::Info("Stagestrike " + Version::Text() + " starting; data in " + dataDirectory);
+    if (!options.assetDir.empty()) {
+        ResourceLoader::SetRoot(options.assetDir);
+    }
+    Log::Info("Stagestrike " + Version::Text() + " starting; assets in " + ResourceLoader::Root() +
+              ", data in " + dataDirectory);
+    if (!moved.empty()) {
+        Log::Info("Application: " + moved);
+    }
     DeviceInfo::SetDataDirectory(dataDirectory);
     settings = StoredSettings::Open(dataDirectory);
     StoredSettings::SetCurrent(settings.get());
@@ -160,9 +183,6 @@ bool Application::Prepare() {
     if (options.dumpSettings) {
         DumpSettings(*settings);
         return false;
-    }
-    if (!options.assetDir.empty()) {
-        ResourceLoader::SetRoot(options.assetDir);
     }
     if (!StartRecordingOrReplay()) {
         exitCode = 2;
@@ -185,6 +205,12 @@ bool Application::Prepare() {
         renderer->DrawOnlyForPictures(options.headless && !options.drawEveryFrame);
         renderer->TimePasses(options.stats);
     }
+    DebugLines& debugLines = world->Subsystem<DebugLines>();
+    debugLines.SetEnabled(options.debugDraw);
+    debugLines.AddProvider([](DebugLines& lines) {
+        PhysicsLines physics(lines);
+        Physics::DrawColliders(physics);
+    });
     for (const StartupHook& hook : startupHooks) {
         if (!hook(*this)) {
             exitCode = 1;
@@ -293,6 +319,11 @@ bool Application::HandleKey(int keycode) {
     }
     if (keycode == SDLK_F3) {
         ToggleStatsPanel();
+        return true;
+    }
+    if (keycode == kDebugDrawKey) {
+        DebugLines& lines = world->Subsystem<DebugLines>();
+        lines.SetEnabled(!lines.Enabled());
         return true;
     }
     if (keycode == SDLK_F12) {

@@ -88,7 +88,8 @@ std::vector<CommandLineOption> EngineOptions(CommandLine& c) {
          [&c](V v) { return ParseSize(v, 16384, c.width, c.height); }},
         {"--resolution", "WxH", "logical render resolution (default 1080x1920)",
          [&c](V v) { return ParseSize(v, 8192, c.renderWidth, c.renderHeight); }},
-        {"--debug-draw", "", "draw colliders and waypoints",
+        {"--debug-draw", "",
+         "draw the debug view: colliders, joints, contacts, paths, aim, reach (F4 toggles)",
          [&c](V) { return c.debugDraw = true; }},
     };
 }

@@ -11,6 +11,7 @@
 #include <utility>
 
 #include "platform/base/Log.h"
+#include "platform/base/UserDataDirectory.h"
 
 namespace {
 
@@ -25,16 +26,7 @@ std::string& CachedIdentifier() {
 }
 
 std::string DefaultDataDirectory() {
-    char* path = SDL_GetPrefPath("Stagestrike", "Stagestrike");
-    if (path == nullptr) {
-        return "stagestrike-data";
-    }
-    std::string directory = path;
-    SDL_free(path);
-    while (!directory.empty() && directory.back() == '/') {
-        directory.pop_back();
-    }
-    return directory;
+    return UserDataDirectory::Default();
 }
 
 // A version 4 UUID from the system's entropy source.

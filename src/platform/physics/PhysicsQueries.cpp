@@ -6,13 +6,13 @@
 #include <BulletCollision/NarrowPhaseCollision/btRaycastCallback.h>
 #include <btBulletDynamicsCommon.h>
 
+#include "platform/base/Log.h"
 #include "platform/physics/BulletMath.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/PhysicsDebugDraw.h"
 #include "platform/physics/PhysicsLog.h"
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/physics/RigidBody.h"
-#include "platform/base/Log.h"
 
 using BulletMath::ToBt;
 using BulletMath::ToGlm;
@@ -182,15 +182,19 @@ public:
     void drawLine(const btVector3& from, const btVector3& to, const btVector3& colour) override {
         target.DrawLine(ToGlm(from), ToGlm(to), ToGlm(colour));
     }
-    void drawContactPoint(const btVector3&, const btVector3&, btScalar, int,
-                          const btVector3&) override {}
+    // A contact shows as a short stroke along its normal from the touching point.
+    void drawContactPoint(const btVector3& point, const btVector3& normal, btScalar, int,
+                          const btVector3& colour) override {
+        target.DrawLine(ToGlm(point), ToGlm(point + normal * btScalar(0.25)), ToGlm(colour));
+    }
     void reportErrorWarning(const char* warning) override {
         Log::Error(std::string("Physics: ") + warning);
     }
     void draw3dText(const btVector3&, const char*) override {}
     void setDebugMode(int) override {}
     int getDebugMode() const override {
-        return DBG_DrawWireframe | DBG_DrawConstraints | DBG_DrawConstraintLimits;
+        return DBG_DrawWireframe | DBG_DrawConstraints | DBG_DrawConstraintLimits |
+               DBG_DrawContactPoints;
     }
 
 private:

@@ -1,4 +1,5 @@
 #include "platform/render/Renderer.h"
+#include "platform/render/DebugLines.h"
 
 #include <epoxy/gl.h>
 #include <stb/stb_image_write.h>
@@ -107,6 +108,7 @@ void Renderer::RenderFrame() {
         }
     }
     RenderSettings& settings = world.Subsystem<RenderSettings>();
+    glm::mat4 debugViewProj{1.0f};
     if (camera != nullptr) {
         FrameContext frame;
         const SceneObject& eye = camera->Object();
@@ -180,6 +182,7 @@ void Renderer::RenderFrame() {
         particlePass.Render(emitters, frame);
         stats.drawCalls += particlePass.DrawCalls() + shadowPass.DrawCalls();
         passTimer.EndPass(PassTimer::Particles);
+        debugViewProj = frame.viewProj;
     } else {
         sceneTarget.Bind();
         glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
@@ -203,6 +206,12 @@ void Renderer::RenderFrame() {
     passTimer.EndPass(PassTimer::Scale);
 
     logicalTarget.Bind();
+    // The debug view goes over the scaled scene, at the frame's own resolution so its lines stay
+    // one pixel wide and keep their colours, and under the interface.
+    if (DebugLines* lines = world.FindSubsystem<DebugLines>();
+        lines != nullptr && camera != nullptr) {
+        lines->Render(debugViewProj);
+    }
     stats.drawCalls += uiRenderer->Render(world, logicalSize);
     passTimer.EndPass(PassTimer::Ui);
     glBindFramebuffer(GL_FRAMEBUFFER, 0);

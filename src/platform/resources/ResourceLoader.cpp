@@ -3,11 +3,12 @@
 #include <fstream>
 #include <sstream>
 
+#include "platform/resources/AssetLocation.h"
 #include "platform/scene/World.h"
 
 namespace {
 std::string& RootDirectory() {
-    static std::string root = STAGESTRIKE_ASSET_DIR;
+    static std::string root = AssetLocation::Default();
     return root;
 }
 }  // namespace

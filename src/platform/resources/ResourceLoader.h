@@ -16,7 +16,7 @@ class World;
 // which logs what is wrong and returns null for a missing or malformed asset.
 class ResourceLoader {
 public:
-    // The asset folder; by default the one of the source tree the binary was built from.
+    // The asset folder; by default AssetLocation::Default().
     static void SetRoot(std::string directory);
     static const std::string& Root();
 

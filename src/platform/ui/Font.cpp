@@ -6,8 +6,9 @@
 #include <fstream>
 #include <iterator>
 
-#include "platform/render/Window.h"
 #include "platform/base/Log.h"
+#include "platform/render/Window.h"
+#include "platform/ui/FontLookup.h"
 
 struct Font::Info {
     stbtt_fontinfo font;
@@ -19,8 +20,20 @@ constexpr int kPadding = 6;  // pixels of distance field around each glyph
 constexpr unsigned char kOnEdge = 128;
 constexpr float kDistanceScale = 128.0f / kPadding;
 
+// Where Debian's fonts-dejavu-core puts the files, for a system whose fontconfig is not set up.
 const char* const kRegularFile = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
 const char* const kBoldFile = "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf";
+
+std::unique_ptr<Font> LoadFamily(bool bold) {
+    std::string error;
+    const std::string file =
+        FontLookup::Find("DejaVu Sans", bold, bold ? kBoldFile : kRegularFile, error);
+    if (file.empty()) {
+        Log::Error("Font: " + error);
+        return nullptr;
+    }
+    return Font::Load(file);
+}
 
 }  // namespace
 
@@ -51,12 +64,12 @@ std::unique_ptr<Font> Font::Load(const std::string& file) {
 }
 
 Font* Font::Regular() {
-    static std::unique_ptr<Font> font = Load(kRegularFile);
+    static std::unique_ptr<Font> font = LoadFamily(false);
     return font.get();
 }
 
 Font* Font::Bold() {
-    static std::unique_ptr<Font> font = Load(kBoldFile);
+    static std::unique_ptr<Font> font = LoadFamily(true);
     return font.get();
 }
 

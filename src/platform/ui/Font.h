@@ -22,8 +22,8 @@ public:
         bool present;   // the font has this character
     };
 
-    // The game's fonts: DejaVu Sans and DejaVu Sans Bold. Null with an error line when the file
-    // cannot be read.
+    // The game's fonts: DejaVu Sans and DejaVu Sans Bold, found through fontconfig (Debian's
+    // file as the fallback). Null with one error line when neither has it.
     static Font* Regular();
     static Font* Bold();
     static std::unique_ptr<Font> Load(const std::string& file);

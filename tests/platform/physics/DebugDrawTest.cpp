@@ -54,4 +54,20 @@ TEST_F(DebugDrawTest, DrawsJointsBesideTheirBodies) {
     EXPECT_GT(withJoint.lines.size(), withoutJoint.lines.size());
 }
 
+TEST_F(DebugDrawTest, MarksWhereBodiesTouchWithAStrokeAlongTheContactNormal) {
+    MakeGround();
+    MakeSphere("Ball", {3.0f, 0.5f, 2.0f}, 0.5f, 1.0f);
+    Seconds(0.5f);  // resting on the ground
+    LineRecorder recorder;
+    Physics::DrawColliders(recorder);
+    bool stroke = false;
+    for (const LineRecorder::Line& line : recorder.lines) {
+        const glm::vec3 along = line.to - line.from;
+        stroke = stroke ||
+                 (std::abs(line.from.x - 3.0f) < 0.05f && std::abs(line.from.z - 2.0f) < 0.05f &&
+                  std::abs(line.from.y) < 0.05f && std::abs(std::abs(along.y) - 0.25f) < 0.01f);
+    }
+    EXPECT_TRUE(stroke) << "a vertical stroke where the ball meets the ground";
+}
+
 }  // namespace
