@@ -4,6 +4,9 @@
 
 #include "gameplay/GameplayFixture.h"
 #include "platform/physics/Physics.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/RectTransform.h"
 
 namespace {
 
@@ -61,6 +64,39 @@ TEST_F(AimTest, APressTurnsThePivotAtOnceToWhereTheAimRayMeetsTheWorld) {
     ASSERT_TRUE(Physics::Raycast(ray, hit));
     const glm::vec3 expected = glm::normalize(hit.point - firePoint->Position());
     EXPECT_GT(glm::dot(firePoint->Forward(), expected), 0.99999f);
+}
+
+TEST_F(AimTest, APressThatBeginsOnAWidgetTakingPressesNeverAims) {
+    Wall(30.0f);
+    // A full-screen widget, as the menu's "TAP TO PLAY" background or a HUD button under the
+    // finger; the same widget without press-taking lets the press through to the aim.
+    SceneObject& canvas = Create("Canvas");
+    canvas.AddComponent<Canvas>();
+    SceneObject& widget = Create("Widget", &canvas);
+    auto& rect = widget.AddComponent<RectTransform>();
+    rect.anchorMin = {0, 0};
+    rect.anchorMax = {1, 1};
+    rect.sizeDelta = {0, 0};
+    Image& image = widget.AddComponent<Image>();
+    for (const bool takesPresses : {true, false}) {
+        SCOPED_TRACE(takesPresses);
+        image.raycastTarget = takesPresses;
+        Pointer::InjectUp({540.0f, 960.0f});
+        Step(30);  // the aim settles back
+        const glm::vec3 before = Aim();
+        Pointer::InjectDown({900.0f, 1300.0f});
+        Step();
+        for (int i = 1; i <= 10; ++i) {  // and drags, still held
+            Pointer::InjectMove({900.0f - 40.0f * i, 1300.0f});
+            Step();
+        }
+        const float turned = glm::length(Aim() - before);
+        if (takesPresses) {
+            EXPECT_LT(turned, 1e-3f);
+        } else {
+            EXPECT_GT(turned, 1.0f);
+        }
+    }
 }
 
 TEST_F(AimTest, APressIntoNothingAimsAtTheFarEndOfTheRay) {

@@ -99,6 +99,7 @@ protected:
         DeviceInfo::SetDataDirectory(data);
         Pointer::Reset();
         Random::Seed(seed);
+        const std::string opener = WebOpener::OpenerProgram();
         WebOpener::SetOpenerProgram("true");  // taps on the links open nothing here
         Outcome outcome;
         {
@@ -178,6 +179,7 @@ protected:
         }
         Pointer::Reset();
         StoredSettings::SetCurrent(nullptr);
+        WebOpener::SetOpenerProgram(opener);
         return outcome;
     }
 };

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "platform/device/WebOpener.h"
 #include "platform/input/Pointer.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
@@ -18,10 +19,13 @@ constexpr const char* kMenu = R"({
   "components": [
     { "type": "Image", "fields": { "color": [0, 0, 0, 0] } },
     { "type": "UIMainMenu",
-      "fields": { "LevelText": "Level", "CoinText": "Coins", "BlockImage": "Block" } } ],
+      "fields": { "LevelText": "Level", "CoinText": "Coins", "GoldText": "Stars",
+                  "LinkNotice": "Notice", "BlockImage": "Block" } } ],
   "children": [
     { "name": "Level", "components": [ { "type": "Text" } ] },
     { "name": "Coins", "components": [ { "type": "Text" } ] },
+    { "name": "Stars", "components": [ { "type": "Text" } ] },
+    { "name": "Notice", "active": false, "components": [ { "type": "Text" } ] },
     { "name": "Store", "position": [150, 150, 0],
       "components": [
         { "type": "RectTransform", "fields": { "anchorMin": [0, 0], "anchorMax": [0, 0],
@@ -78,6 +82,36 @@ TEST_F(MainMenuTest, ShowsTheLevelNumberAndTheBalanceReadWhenItBecameActive) {
     screens->UICreatePrefabs(static_cast<int>(Names::MainMenu));
     Step(5);
     EXPECT_EQ(Label("Coins"), "1250");
+}
+
+TEST_F(MainMenuTest, TheStarsOfAWinShowAsABalanceBesideTheCoins) {
+    values.GOLD = 0;
+    values.CollectCount = 1;
+    screens->UICreatePrefabs(static_cast<int>(Names::MainMenu));
+    ASSERT_TRUE(WaitForScreen("Menu"));
+    EXPECT_EQ(Label("Stars"), "0");
+    values.GameGoldEconomy(values.CollectCount);  // what a won level's screen credits
+    screens->UICreatePrefabs(static_cast<int>(Names::MainMenu));
+    ASSERT_TRUE(WaitForScreen("Menu"));
+    EXPECT_EQ(Label("Stars"), "1");
+    EXPECT_EQ(store->GetInt("GOLD"), 1);
+}
+
+TEST_F(MainMenuTest, ASocialLinkThatCannotBeOpenedShowsANoticeForAMoment) {
+    const std::string opener = WebOpener::OpenerProgram();
+    WebOpener::SetOpenerProgram("true");
+    screens->UICreatePrefabs(static_cast<int>(Names::MainMenu));
+    ASSERT_TRUE(WaitForScreen("Menu"));
+    SceneObject* notice = Shown()->Find("Notice");
+    values.InstagramLink = "https://example.org/photos";
+    Menu()->SetInstagramButton();
+    EXPECT_FALSE(notice->ActiveSelf());
+    values.TwitterLink = "";  // refused: nothing to open
+    Menu()->SetTwitterButton();
+    EXPECT_TRUE(notice->ActiveSelf());
+    Advance(3.0f);
+    EXPECT_FALSE(notice->ActiveSelf());
+    WebOpener::SetOpenerProgram(opener);
 }
 
 TEST_F(MainMenuTest, PlayAsksForTheHudAndSwitchesAimAndWeaponOnAtOnce) {

@@ -299,7 +299,17 @@ TEST_F(ResultScreensTest, AWatchedSkipBuildsTheNextLevelAndTheCountdownHoldsWhil
     Advance(4.0f);  // past where the countdown would have run out
     EXPECT_FLOAT_EQ(failed->SecondsLeft(), left);
     EXPECT_FALSE(failed->RebuildStarted());
-    Advance(1.2f);  // the video ends
+    ObjectRef<SceneObject> screen = &failed->Object();
+    while (Services().LocalAdsBackend().IsShowing()) {
+        Step();
+    }
+    // Watched: the failure screen does not come back with its heart and offer while the next
+    // level is built behind it.
+    ASSERT_TRUE(screen);
+    EXPECT_EQ(ShownName(), "Failed");
+    for (SceneObject* child : screen->Children()) {
+        EXPECT_FALSE(child->ActiveInHierarchy()) << child->Name();
+    }
     EXPECT_TRUE(WaitForScreen("Menu"));
     EXPECT_EQ(levels.ActualIndex, 1);
     EXPECT_EQ(Built(), "Second");

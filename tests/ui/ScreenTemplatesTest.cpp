@@ -4,9 +4,9 @@
 #include <string>
 
 #include "platform/animation/UIScreenAnimation.h"
+#include "platform/base/Log.h"
 #include "platform/resources/ResourceLoader.h"
 #include "platform/resources/Template.h"
-#include "platform/base/Log.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
@@ -124,6 +124,23 @@ TEST_F(ScreenTemplatesTest, TheChestHasAtLeastSixBoxesAndThreeKeys) {
         SceneObject* opened = box->Children().at(0)->Children().at(1);
         EXPECT_NE(opened->Children().at(2)->GetComponent<Text>(), nullptr) << box->Name();
         EXPECT_TRUE(box->GetComponent<UICoinAnimation>()->chest);
+    }
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(ScreenTemplatesTest, WhenTheFailureCountdownEndsNoWordOfTheOfferIsLeft) {
+    SceneObject* screen = InstantiateTemplate(*world, "UIPrefabs/UILevelFailed");
+    ASSERT_NE(screen, nullptr);
+    auto* failed = screen->GetComponent<UILevelFailed>();
+    ASSERT_NE(failed, nullptr);
+    Advance(UILevelFailed::kCountdownSeconds + 0.3f);
+    ASSERT_TRUE(failed->RebuildStarted());
+    for (Text* label : screen->GetComponentsInChildren<Text>()) {
+        EXPECT_EQ(label->GetText().find("video"), std::string::npos)
+            << label->Object().Name() << " still shows " << label->GetText();
     }
 }
 

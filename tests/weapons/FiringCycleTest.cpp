@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include "platform/ui/Canvas.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/RectTransform.h"
 #include "weapons/Drill.h"
 #include "weapons/Pompa.h"
 #include "weapons/Toster.h"
@@ -75,6 +78,32 @@ TEST_F(FiringCycleTest, NothingFiresWhileTheWeaponIsSwitchedOff) {
     Advance(0.5f);
     EXPECT_EQ(weapon.ShotsFired(), 0);
     EXPECT_EQ(Projectiles(), 0);
+}
+
+TEST_F(FiringCycleTest, APressThatBeginsOnAWidgetTakingPressesFiresNothing) {
+    Drill& weapon = Mount<Drill>();
+    // A full-screen widget under the finger, as a button of the HUD or the menu's background.
+    SceneObject& canvas = Create("Canvas");
+    canvas.AddComponent<Canvas>();
+    SceneObject& widget = Create("Widget", &canvas);
+    auto& rect = widget.AddComponent<RectTransform>();
+    rect.anchorMin = {0, 0};
+    rect.anchorMax = {1, 1};
+    rect.sizeDelta = {0, 0};
+    widget.AddComponent<Image>();
+    Press();
+    Advance(0.5f);
+    EXPECT_EQ(weapon.ShotsFired(), 0);
+    EXPECT_EQ(Projectiles(), 0);
+    // The widget gone, the press under way still belongs to it; the next press fires.
+    world->Destroy(&widget);
+    Advance(0.2f);
+    EXPECT_EQ(weapon.ShotsFired(), 0);
+    Release();
+    Step();
+    Press();
+    Advance(0.2f);
+    EXPECT_GE(weapon.ShotsFired(), 1);
 }
 
 TEST_F(FiringCycleTest, ThreeMuzzlesLaunchThreeProjectilesForOneRound) {
