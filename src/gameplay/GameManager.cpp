@@ -236,6 +236,11 @@ TimedRoutine GameManager::EnriovnmentClear() {
     }
     if (character != nullptr) {
         character->GarbageObjects.clear();
+        // A walk between stages ends with its level: left running, it would find its waypoints
+        // gone with the environment, take that for an arrival and ask for the cleared stage's
+        // result, winning a level that is no longer there.
+        character->PathPoints.clear();
+        character->IsMoveable = false;
     }
     co_await Wait::NextFrame();
 }

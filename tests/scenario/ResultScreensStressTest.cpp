@@ -166,7 +166,7 @@ protected:
                 if (!playing) {
                     endIn = -1;
                 } else if (endIn < 0) {
-                    endIn = std::uniform_int_distribution<int>(1, 120)(hand);
+                    endIn = std::uniform_int_distribution<int>(1, 360)(hand);
                 } else if (--endIn == 0) {
                     if (std::uniform_int_distribution<int>(0, 2)(hand) == 0) {
                         game->GameSuccessProcess();
@@ -185,7 +185,7 @@ protected:
 };
 
 TEST_F(ResultScreensStress, FastTapsThroughResultScreensNeverAdvanceTheLevelTwice) {
-    constexpr int kRuns = 24;
+    constexpr int kRuns = 32;
     constexpr int kFrames = 60 * 45;
     int taps = 0;
     int results = 0;

@@ -337,8 +337,8 @@ def failed():
             label("Counter", "10", 140, (0, 26), (300, 190)),
         ]),
         node("CoinRow", (0, 10), [rect((420, 110))], [
-            icon("CoinIcon", "UI/Coin", (96, 96), (-70, 0)),
-            label("Coins", "+0", 70, (50, 0), (220, 100), [0.95, 0.62, 0.05, 1], False, "MiddleLeft"),
+            icon("CoinIcon", "UI/Coin", (96, 96), (-100, 0)),
+            label("Coins", "+0", 70, (80, 0), (220, 100), [0.95, 0.62, 0.05, 1], False, "MiddleLeft"),
         ]),
     ]
     # The hint belongs to the offer: when the countdown withdraws the button it goes too.
@@ -428,8 +428,8 @@ def chest():
         node("Boxes", (0, -80), [rect((1000, 900))], boxes),
         button("RandomUnlock", (0, -760), (600, 180), "UI/ButtonPurple",
                [(c, "UIChestReward", "SetUnlockRandomButton")], fade=True, children=[
-                   icon("Dice", "UI/IconDice", (84, 84), (-215, 8)),
-                   label("Caption", "OPEN RANDOM", 50, (45, 8), (380, 100)),
+                   icon("Dice", "UI/IconDice", (80, 80), (-225, 8)),
+                   label("Caption", "OPEN RANDOM", 44, (50, 8), (400, 100)),
                ]),
         node("Coins", comps=[rect((0, 0))]),
         blocker("Block"),
