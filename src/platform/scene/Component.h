@@ -71,8 +71,10 @@ protected:
     virtual void OnDestroyed() {}
 
 public:
-    virtual void FrameTick() {}
-    virtual void LateFrameTick() {}
+    // The base versions do nothing and tell the world so: it then stops calling them for this
+    // component, and the frame loop costs only what really ticks.
+    virtual void FrameTick() { ticksEachFrame = false; }
+    virtual void LateFrameTick() { ticksLate = false; }
     virtual void OnContact(const Contact&) {}
     virtual void OnTriggerEnter(Collider&) {}
 
@@ -93,5 +95,7 @@ private:
     bool firstRunDone = false;
     bool firstRunQueued = false;
     bool destroyed = false;
+    bool ticksEachFrame = true;
+    bool ticksLate = true;
     std::unique_ptr<OperationList> operations;
 };

@@ -118,6 +118,18 @@ SceneObject* World::FindObject(std::string_view name) const {
 
 void World::RegisterComponent(Component& component) {
     components.push_back(&component);
+    frameTickers.push_back(&component);
+    lateTickers.push_back(&component);
+}
+
+void World::ForgetRemovedComponents(bool withObjectsBeingDestroyed) {
+    const auto removed = [withObjectsBeingDestroyed](Component* component) {
+        return component->destroyed ||
+               (withObjectsBeingDestroyed && component->owner->beingDestroyed);
+    };
+    std::erase_if(components, removed);
+    std::erase_if(frameTickers, removed);
+    std::erase_if(lateTickers, removed);
 }
 
 void World::QueueFirstRun(Component& component) {
@@ -154,17 +166,27 @@ void World::RunFirstRuns() {
 }
 
 void World::RunTicks(bool late) {
-    const size_t count = components.size();
+    std::vector<Component*>& tickers = late ? lateTickers : frameTickers;
+    // Components created by a tick are appended and wait for their first run anyway.
+    const size_t count = tickers.size();
+    bool someStopped = false;
     for (size_t i = 0; i < count; ++i) {
-        Component* component = components[i];
+        Component* component = tickers[i];
         if (!component->firstRunDone || !component->IsActiveAndEnabled()) {
             continue;
         }
         if (late) {
             component->LateFrameTick();
+            someStopped |= !component->ticksLate;
         } else {
             component->FrameTick();
+            someStopped |= !component->ticksEachFrame;
         }
+    }
+    if (someStopped) {
+        std::erase_if(tickers, [late](const Component* component) {
+            return late ? !component->ticksLate : !component->ticksEachFrame;
+        });
     }
 }
 
@@ -290,9 +312,7 @@ void World::FlushRemovals() {
                 component->destroyed = true;
             }
         }
-        std::erase_if(components, [](Component* component) {
-            return component->destroyed || component->owner->beingDestroyed;
-        });
+        ForgetRemovedComponents(true);
         for (Component* component : doomedComponents) {
             SceneObject* owner = component->owner;
             if (!owner->beingDestroyed) {
@@ -390,7 +410,7 @@ void World::DiscardNow(SceneObject& root) {
         }
     };
     mark(root);
-    std::erase_if(components, [](Component* component) { return component->destroyed; });
+    ForgetRemovedComponents(false);
     root.DetachFromParent();
     DeleteTree(root);
 }

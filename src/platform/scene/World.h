@@ -134,6 +134,7 @@ private:
     void QueueFirstRun(Component& component);
     void RunFirstRuns();
     void RunTicks(bool late);
+    void ForgetRemovedComponents(bool withObjectsBeingDestroyed);
     void RunSystems(FramePhase phase);
     void MarkForRemoval(SceneObject& object);
     void RemoveRoot(SceneObject& object);
@@ -158,6 +159,9 @@ private:
     std::unordered_map<const SceneObject*, size_t> objectIndex;
     std::vector<SceneObject*> roots;
     std::vector<Component*> components;
+    // Those whose FrameTick or LateFrameTick does something, in creation order.
+    std::vector<Component*> frameTickers;
+    std::vector<Component*> lateTickers;
     std::vector<ObjectRef<Component>> pendingFirstRuns;
     std::vector<SceneObject*> pendingObjectRemovals;
     std::vector<Component*> pendingComponentRemovals;

@@ -38,6 +38,13 @@ public:
     }
 };
 
+// Ticks only late; its FrameTick is the base one that does nothing.
+class LateOnly : public Component {
+public:
+    STAGESTRIKE_COMPONENT(LateOnly)
+    void LateFrameTick() override { journal.push_back("lateonly.late"); }
+};
+
 class LifecycleTest : public WorldFixture {
 protected:
     void SetUp() override { journal.clear(); }
@@ -59,6 +66,23 @@ TEST_F(LifecycleTest, LateTicksRunAfterEveryTick) {
     Step();
     EXPECT_EQ(journal, (std::vector<std::string>{"a.first", "b.first", "a.tick", "b.tick", "a.late",
                                                  "b.late"}));
+}
+
+TEST_F(LifecycleTest, TicksKeepCreationOrderAcrossFramesWhateverEachOneOverrides) {
+    Create("a").AddComponent<Recorder>("a");
+    Create("late").AddComponent<LateOnly>();
+    Recorder& b = Create("b").AddComponent<Recorder>("b");
+    Step();
+    b.SetEnabled(false);
+    Step();
+    b.SetEnabled(true);
+    journal.clear();
+    Step();
+    Step();
+    const std::vector<std::string> frame{"a.tick", "b.tick", "a.late", "lateonly.late", "b.late"};
+    std::vector<std::string> twoFrames = frame;
+    twoFrames.insert(twoFrames.end(), frame.begin(), frame.end());
+    EXPECT_EQ(journal, twoFrames);
 }
 
 TEST_F(LifecycleTest, ComponentsCreatedByAFirstRunGetTheirFirstRunBeforeAnyTick) {
