@@ -3,6 +3,7 @@
 #include <glm/gtc/matrix_transform.hpp>
 
 #include "platform/render/Display.h"
+#include "platform/render/RenderScene.h"
 #include "platform/resources/Fields.h"
 #include "platform/scene/SceneObject.h"
 #include "platform/scene/World.h"
@@ -15,12 +16,23 @@ void Camera::Fields(FieldVisitor& visitor) {
     Field(visitor, "clearColor", clearColor);
 }
 
+void Camera::OnEnabled() {
+    GetWorld().Subsystem<RenderScene>().cameras.Add(*this);
+}
+
+void Camera::OnDisabled() {
+    if (RenderScene* scene = RenderScene::Of(GetWorld())) {
+        scene->cameras.Remove(*this);
+    }
+}
+
 Camera* Camera::Main() {
-    World* world = World::Current();
-    if (world == nullptr) {
+    const World* world = World::Current();
+    const RenderScene* scene = world != nullptr ? RenderScene::Of(*world) : nullptr;
+    if (scene == nullptr) {
         return nullptr;
     }
-    for (Camera* camera : world->FindComponents<Camera>()) {
+    for (Camera* camera : scene->cameras.Items()) {
         if (camera->isMain && !camera->IsBeingDestroyed()) {
             return camera;
         }

@@ -43,4 +43,8 @@ public:
     glm::vec3 WorldToScreenPoint(const glm::vec3& worldPoint) const;
     // The inverse: a screen point at a depth (world units along the view) back into the world.
     glm::vec3 ScreenToWorldPoint(const glm::vec3& screenPoint) const;
+
+protected:
+    void OnEnabled() override;
+    void OnDisabled() override;
 };

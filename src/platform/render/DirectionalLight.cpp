@@ -1,5 +1,6 @@
 #include "platform/render/DirectionalLight.h"
 
+#include "platform/render/RenderScene.h"
 #include "platform/resources/Fields.h"
 #include "platform/scene/SceneObject.h"
 #include "platform/scene/World.h"
@@ -15,9 +16,28 @@ void DirectionalLight::Fields(FieldVisitor& visitor) {
     Field(visitor, "shadowStrength", shadowStrength);
 }
 
+void DirectionalLight::OnEnabled() {
+    GetWorld().Subsystem<RenderScene>().lights.Add(*this);
+}
+
+void DirectionalLight::OnDisabled() {
+    if (RenderScene* scene = RenderScene::Of(GetWorld())) {
+        scene->lights.Remove(*this);
+    }
+}
+
 DirectionalLight* DirectionalLight::Main() {
-    World* world = World::Current();
-    return world != nullptr ? world->FindComponent<DirectionalLight>() : nullptr;
+    const World* world = World::Current();
+    const RenderScene* scene = world != nullptr ? RenderScene::Of(*world) : nullptr;
+    if (scene == nullptr) {
+        return nullptr;
+    }
+    for (DirectionalLight* light : scene->lights.Items()) {
+        if (!light->IsBeingDestroyed()) {
+            return light;
+        }
+    }
+    return nullptr;
 }
 
 glm::vec3 DirectionalLight::Direction() const {

@@ -25,4 +25,8 @@ public:
     static DirectionalLight* Main();
     // The direction the light travels, unit length.
     glm::vec3 Direction() const;
+
+protected:
+    void OnEnabled() override;
+    void OnDisabled() override;
 };

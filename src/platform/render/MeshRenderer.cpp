@@ -1,6 +1,8 @@
 #include "platform/render/MeshRenderer.h"
 
 #include "platform/base/Log.h"
+#include "platform/render/RenderScene.h"
+#include "platform/resources/ComponentRegistry.h"
 #include "platform/scene/SceneObject.h"
 
 void MeshRenderer::Fields(FieldVisitor& visitor) {
@@ -8,6 +10,16 @@ void MeshRenderer::Fields(FieldVisitor& visitor) {
     Field(visitor, "materials", materials);
     Field(visitor, "castShadows", castShadows);
     Field(visitor, "receiveShadows", receiveShadows);
+}
+
+void MeshRenderer::OnEnabled() {
+    GetWorld().Subsystem<RenderScene>().meshRenderers.Add(*this);
+}
+
+void MeshRenderer::OnDisabled() {
+    if (RenderScene* scene = RenderScene::Of(GetWorld())) {
+        scene->meshRenderers.Remove(*this);
+    }
 }
 
 Mesh* MeshRenderer::GetMesh() {

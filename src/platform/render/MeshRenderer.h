@@ -32,6 +32,10 @@ public:
     Material* MaterialInstance(int index = 0);
     void SetMaterial(int index, std::shared_ptr<Material> material);
 
+protected:
+    void OnEnabled() override;
+    void OnDisabled() override;
+
 private:
     std::shared_ptr<Mesh> loadedMesh;
     std::string loadedMeshName;

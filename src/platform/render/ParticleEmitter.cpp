@@ -7,6 +7,7 @@
 #include <glm/gtc/constants.hpp>
 
 #include "platform/base/Random.h"
+#include "platform/render/RenderScene.h"
 #include "platform/resources/Fields.h"
 #include "platform/scene/GameTime.h"
 #include "platform/scene/SceneObject.h"
@@ -39,8 +40,15 @@ void ParticleEmitter::Operations(OperationList& ops) {
 }
 
 void ParticleEmitter::OnEnabled() {
+    GetWorld().Subsystem<RenderScene>().emitters.Add(*this);
     if (playOnAwake) {
         Play();
+    }
+}
+
+void ParticleEmitter::OnDisabled() {
+    if (RenderScene* scene = RenderScene::Of(GetWorld())) {
+        scene->emitters.Remove(*this);
     }
 }
 

@@ -62,6 +62,7 @@ public:
 
 protected:
     void OnEnabled() override;
+    void OnDisabled() override;
 
 private:
     std::vector<Particle> particles;

@@ -15,9 +15,14 @@
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/ParticleEmitter.h"
 #include "platform/render/Quality.h"
+#include "platform/render/RenderScene.h"
 #include "platform/render/RenderSettings.h"
 #include "platform/render/Window.h"
 #include "platform/ui/UiRenderer.h"
+
+namespace {
+const std::vector<Camera*> kNoCameras;
+}  // namespace
 
 Renderer::Renderer(World& w) : world(w), uiRenderer(std::make_unique<UiRenderer>()) {
     if (Window::Current() == nullptr) {
@@ -49,7 +54,14 @@ Renderer& Renderer::Attach(World& world) {
 
 void Renderer::Gather(FrameContext& frame, std::vector<DrawItem>& opaque,
                       std::vector<DrawItem>& blended) {
-    for (MeshRenderer* renderer : world.FindComponents<MeshRenderer>()) {
+    const RenderScene* scene = RenderScene::Of(world);
+    if (scene == nullptr) {
+        return;
+    }
+    for (MeshRenderer* renderer : scene->meshRenderers.Items()) {
+        if (renderer->IsBeingDestroyed()) {
+            continue;
+        }
         Mesh* mesh = renderer->GetMesh();
         Material* material = renderer->SharedMaterial(0);
         if (mesh == nullptr) {
@@ -100,9 +112,10 @@ void Renderer::RenderFrame() {
         return;
     }
 
+    const RenderScene* scene = RenderScene::Of(world);
     Camera* camera = nullptr;
-    for (Camera* candidate : world.FindComponents<Camera>()) {
-        if (candidate->isMain) {
+    for (Camera* candidate : scene != nullptr ? scene->cameras.Items() : kNoCameras) {
+        if (candidate->isMain && !candidate->IsBeingDestroyed()) {
             camera = candidate;
             break;
         }
@@ -125,7 +138,13 @@ void Renderer::RenderFrame() {
         frame.fogStart = settings.fogStart;
         frame.fogEnd = settings.fogEnd;
 
-        DirectionalLight* light = world.FindComponent<DirectionalLight>();
+        DirectionalLight* light = nullptr;
+        for (DirectionalLight* candidate : scene->lights.Items()) {
+            if (!candidate->IsBeingDestroyed()) {
+                light = candidate;
+                break;
+            }
+        }
         if (light != nullptr) {
             frame.lightDirection = light->Direction();
             frame.lightColor = glm::vec3(light->color) * light->intensity;
@@ -175,9 +194,12 @@ void Renderer::RenderFrame() {
         glDisable(GL_BLEND);
         passTimer.EndPass(PassTimer::Blended);
 
-        std::vector<ParticleEmitter*> emitters = world.FindComponents<ParticleEmitter>();
-        for (ParticleEmitter* emitter : emitters) {
-            stats.particles += static_cast<int>(emitter->Particles().size());
+        std::vector<ParticleEmitter*> emitters;
+        for (ParticleEmitter* emitter : scene->emitters.Items()) {
+            if (!emitter->IsBeingDestroyed()) {
+                emitters.push_back(emitter);
+                stats.particles += static_cast<int>(emitter->Particles().size());
+            }
         }
         particlePass.Render(emitters, frame);
         stats.drawCalls += particlePass.DrawCalls() + shadowPass.DrawCalls();

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <string_view>
 
@@ -62,6 +63,8 @@ public:
     void StopAllRoutines();
 
     bool HasFirstRun() const { return firstRunDone; }
+    // Rises with every component a world creates: lists sorted by it keep creation order.
+    uint64_t CreationNumber() const { return creationNumber; }
 
 protected:
     virtual void OnCreated() {}
@@ -89,6 +92,7 @@ private:
     void RunDestroyed();
 
     SceneObject* owner = nullptr;
+    uint64_t creationNumber = 0;
     bool enabled = true;
     bool created = false;
     bool enabledNotified = false;  // OnEnabled has run without a matching OnDisabled

@@ -117,6 +117,7 @@ SceneObject* World::FindObject(std::string_view name) const {
 }
 
 void World::RegisterComponent(Component& component) {
+    component.creationNumber = nextCreationNumber++;
     components.push_back(&component);
     frameTickers.push_back(&component);
     lateTickers.push_back(&component);

@@ -169,6 +169,7 @@ private:
     std::vector<System> systems;
     std::vector<std::function<bool()>> frameJobs;
     SystemId nextSystemId = 1;
+    uint64_t nextCreationNumber = 1;
 
     std::unordered_map<std::type_index, std::unique_ptr<WorldSubsystem>> subsystems;
     std::vector<std::type_index> subsystemOrder;

@@ -14,7 +14,13 @@ void Canvas::Fields(FieldVisitor& visitor) {
 }
 
 void Canvas::OnEnabled() {
-    GetWorld().Subsystem<UiSystem>();
+    GetWorld().Subsystem<UiSystem>().canvases.Add(*this);
+}
+
+void Canvas::OnDisabled() {
+    if (UiSystem* system = GetWorld().FindSubsystem<UiSystem>()) {
+        system->canvases.Remove(*this);
+    }
 }
 
 float Canvas::ScaleFactor() const {

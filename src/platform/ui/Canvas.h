@@ -28,4 +28,5 @@ public:
 
 protected:
     void OnEnabled() override;
+    void OnDisabled() override;
 };

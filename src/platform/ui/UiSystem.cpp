@@ -45,7 +45,16 @@ UiSystem::~UiSystem() {
 }
 
 std::vector<UiSystem::DrawEntry> UiSystem::DrawList(const World& world) {
-    std::vector<Canvas*> canvases = world.FindComponents<Canvas>();
+    const UiSystem* system = world.FindSubsystem<UiSystem>();
+    if (system == nullptr) {
+        return {};
+    }
+    std::vector<Canvas*> canvases;
+    for (Canvas* canvas : system->canvases.Items()) {
+        if (!canvas->IsBeingDestroyed()) {
+            canvases.push_back(canvas);
+        }
+    }
     std::stable_sort(canvases.begin(), canvases.end(),
                      [](const Canvas* a, const Canvas* b) { return a->sortOrder < b->sortOrder; });
     std::vector<DrawEntry> entries;

@@ -4,11 +4,13 @@
 
 #include <glm/vec2.hpp>
 
+#include "platform/scene/EnabledList.h"
 #include "platform/scene/ObjectRef.h"
 #include "platform/scene/World.h"
 #include "platform/ui/RectTransform.h"
 
 class Button;
+class Canvas;
 class Graphic;
 class Slider;
 
@@ -36,6 +38,9 @@ public:
     static bool PointerPressIsOnUi();
 
     void Update();
+
+    // The enabled canvases, each the root of a tree of widgets.
+    EnabledList<Canvas> canvases;
 
 private:
     void RoutePress(glm::vec2 position);
