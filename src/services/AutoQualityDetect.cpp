@@ -10,6 +10,10 @@
 
 ObjectRef<AutoQualityDetect> AutoQualityDetect::Instance;
 
+namespace {
+const std::string kQualityKey = "QualityIndex";
+}  // namespace
+
 void AutoQualityDetect::Fields(FieldVisitor& v) {
     Field(v, "veryLowDeviceActive", veryLowDeviceActive);
     Field(v, "veryLowDeviceWidthMinLimit", veryLowDeviceWidthMinLimit);
@@ -24,14 +28,32 @@ void AutoQualityDetect::OnCreated() {
     ClaimManagerInstance(Instance, *this);
 }
 
+void AutoQualityDetect::OnFirstRun() {
+    ApplyStoredLevel();
+}
+
+void AutoQualityDetect::FrameTick() {
+    const AppValueController* values = AppValueController::Instance.Get();
+    const std::string& qualityKey = values != nullptr ? values->QualityIndexText : kQualityKey;
+    if (StoredSettings::Current().GetInt(qualityKey) != appliedStoredLevel) {
+        ApplyStoredLevel();
+    }
+}
+
+void AutoQualityDetect::ApplyStoredLevel() {
+    const AppValueController* values = AppValueController::Instance.Get();
+    const std::string& qualityKey = values != nullptr ? values->QualityIndexText : kQualityKey;
+    appliedStoredLevel = StoredSettings::Current().GetInt(qualityKey);
+    Quality::SetLevel(appliedStoredLevel);
+}
+
 void AutoQualityDetect::QualityChange() {
     QualityChange({Display::Width(), DeviceInfo::SystemMemoryMB()});
 }
 
 void AutoQualityDetect::QualityChange(const DeviceFacts& device) {
     AppValueController* values = AppValueController::Instance.Get();
-    const std::string qualityKey = values != nullptr ? values->QualityIndexText : "QualityIndex";
-    Quality::SetLevel(StoredSettings::Current().GetInt(qualityKey));
+    ApplyStoredLevel();
 
     // The shape of the display as stored on the first run. Without a stored size (the key was
     // removed) the display's present shape stands in, rather than dividing by zero.

@@ -6,8 +6,9 @@
 #include "platform/scene/Component.h"
 
 // Fits the rendering quality level and the render resolution to the device when asked to
-// (QualityChange, for interface controls and scene data); until then the platform's defaults
-// stand.
+// (QualityChange, for interface controls and scene data). The stored quality level itself is
+// applied from the first frame on, and again whenever the stored value changes; the
+// resolution stays at the platform's default until QualityChange runs.
 class AutoQualityDetect : public Component {
 public:
     STAGESTRIKE_COMPONENT(AutoQualityDetect)
@@ -30,7 +31,15 @@ public:
     void QualityChange();
     // The same with the device's facts given.
     void QualityChange(const DeviceFacts& device);
+    // Sets the rendering quality level to the stored one.
+    void ApplyStoredLevel();
+
+    void FrameTick() override;
 
 protected:
     void OnCreated() override;
+    void OnFirstRun() override;
+
+private:
+    int32_t appliedStoredLevel = -1;
 };

@@ -73,3 +73,18 @@ TEST_F(AutoQualityDetectTest, AnAbsentQualityKeyMeansTheLowestLevel) {
     EXPECT_EQ(Quality::LevelIndex(), 0);
     EXPECT_EQ(Display::RenderResolution().x, 1280);
 }
+
+TEST_F(AutoQualityDetectTest, TheStoredLevelHoldsFromTheFirstFrameAndFollowsEachChange) {
+    store->SetInt("QualityIndex", 0);
+    Quality::SetLevel(2);
+    Step();
+    EXPECT_EQ(Quality::LevelIndex(), 0);
+    store->SetInt("QualityIndex", 2);
+    Step();
+    EXPECT_EQ(Quality::LevelIndex(), 2);
+    // Only a change of the stored value moves the level again.
+    Quality::SetLevel(1);
+    Step();
+    EXPECT_EQ(Quality::LevelIndex(), 1);
+    EXPECT_EQ(Display::RenderResolution(), glm::ivec2(Display::Width(), Display::Height()));
+}

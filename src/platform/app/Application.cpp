@@ -374,13 +374,15 @@ bool Application::OpenDisplay() {
         Log::Error("Application: no window could be opened; see the line above");
         return false;
     }
-    if (window->SoftwareRenderer() && !options.headless) {
-        // Without a graphics card the top level's multisampling halves the frame rate; start
-        // one level lower so the window keeps its pace. The game's quality manager may still
-        // choose another.
-        Quality::SetLevel(1);
-        Log::Info("Application: software rendering; starting at quality " +
-                  Quality::Current().name);
+    if (window->SoftwareRenderer() || options.headless) {
+        // Without a graphics card multisampling alone takes nearly half of a frame, and
+        // offscreen pictures are for tests and tools: every level draws without it and with at
+        // most the middle level's shadow map.
+        Quality::LimitForDevice(0, Quality::Levels()[1].shadowMapSize);
+        Log::Info(std::string("Application: ") +
+                  (options.headless ? "offscreen" : "software") +
+                  " rendering; no multisampling, shadow maps of at most " +
+                  std::to_string(Quality::Current().shadowMapSize) + " texels");
     }
     return true;
 }

@@ -84,6 +84,23 @@ std::shared_ptr<Mesh> Mesh::Find(const std::string& nameOrPath) {
         {"Plane", [] { return Primitives::Plane(); }},
         {"Quad", [] { return Primitives::Quad(); }},
     };
+    // Coarser versions of the round shapes, with the on-screen radius below which each is used:
+    // at a few dozen pixels a sixteen-sided outline looks as round as a thirty-two-sided one.
+    using Detail = std::pair<float, MeshData (*)()>;
+    static const std::map<std::string, std::vector<Detail>> coarserMakers = {
+        {"Sphere",
+         {{48.0f, [] { return Primitives::Sphere(16, 8); }},
+          {12.0f, [] { return Primitives::Sphere(8, 6); }}}},
+        {"Capsule",
+         {{48.0f, [] { return Primitives::Capsule(12, 4); }},
+          {12.0f, [] { return Primitives::Capsule(8, 2); }}}},
+        {"Cylinder",
+         {{48.0f, [] { return Primitives::Cylinder(16); }},
+          {12.0f, [] { return Primitives::Cylinder(8); }}}},
+        {"Cone",
+         {{48.0f, [] { return Primitives::Cone(16); }},
+          {12.0f, [] { return Primitives::Cone(8); }}}},
+    };
     const auto maker = makers.find(nameOrPath);
     if (maker == makers.end()) {
         Log::Error("Mesh '" + nameOrPath +
@@ -92,6 +109,11 @@ std::shared_ptr<Mesh> Mesh::Find(const std::string& nameOrPath) {
         return nullptr;
     }
     auto mesh = FromData(nameOrPath, maker->second());
+    if (const auto details = coarserMakers.find(nameOrPath); details != coarserMakers.end()) {
+        for (const Detail& detail : details->second) {
+            mesh->coarser.push_back({detail.first, FromData(nameOrPath, detail.second())});
+        }
+    }
     builtins[nameOrPath] = mesh;
     return mesh;
 }
@@ -189,6 +211,20 @@ void Mesh::Draw() {
     glBindVertexArray(vertexArray);
     glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(data.indices.size()), GL_UNSIGNED_INT,
                    nullptr);
+}
+
+Mesh& Mesh::ForScreenRadius(float pixels) {
+    Mesh* chosen = this;
+    for (const Coarser& level : coarser) {
+        if (pixels < level.belowPixels) {
+            chosen = level.mesh.get();
+        }
+    }
+    return *chosen;
+}
+
+Mesh& Mesh::ShadowProxy() {
+    return coarser.empty() ? *this : *coarser.front().mesh;
 }
 
 Mesh::~Mesh() {

@@ -44,6 +44,14 @@ public:
 
     // Binds the vertex array and draws every triangle; uploads on first use.
     void Draw();
+    int TriangleCount() const { return static_cast<int>(data.indices.size() / 3); }
+
+    // The version of this shape to draw when its bounding radius covers `pixels` on screen:
+    // round built-in shapes have coarser stand-ins for when they are small; every other mesh
+    // is always itself.
+    Mesh& ForScreenRadius(float pixels);
+    // A coarser stand-in for the shadow map: a shadow needs only the outline, and a soft one.
+    Mesh& ShadowProxy();
 
 private:
     Mesh() = default;
@@ -56,6 +64,11 @@ private:
     unsigned vertexArray = 0;
     unsigned vertexBuffer = 0;
     unsigned indexBuffer = 0;
+    struct Coarser {
+        float belowPixels;  // used when the shape's radius covers fewer pixels than this
+        std::shared_ptr<Mesh> mesh;
+    };
+    std::vector<Coarser> coarser;  // finest first
 };
 
 // The built-in shapes, each of unit size centred on the origin (the plane is 10 x 10 units on

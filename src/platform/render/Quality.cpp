@@ -4,9 +4,28 @@
 
 namespace {
 
-int& CurrentIndex() {
-    static int index = 2;  // desktops start at the top level until the game chooses
-    return index;
+struct QualityState {
+    int index = 2;  // desktops start at the top level until the game chooses
+    int maxMsaaSamples = -1;   // -1: whatever the level asks for
+    int maxShadowMapSize = -1;
+    Quality::Level current;
+};
+
+QualityState& State() {
+    static QualityState state;
+    return state;
+}
+
+void Refresh() {
+    QualityState& state = State();
+    state.current = Quality::Levels()[state.index];
+    if (state.maxMsaaSamples >= 0) {
+        state.current.msaaSamples = std::min(state.current.msaaSamples, state.maxMsaaSamples);
+    }
+    if (state.maxShadowMapSize >= 0) {
+        state.current.shadowMapSize =
+            std::min(state.current.shadowMapSize, state.maxShadowMapSize);
+    }
 }
 
 }  // namespace
@@ -27,15 +46,26 @@ int Count() {
 }
 
 void SetLevel(int index) {
-    CurrentIndex() = std::clamp(index, 0, Count() - 1);
+    State().index = std::clamp(index, 0, Count() - 1);
+    Refresh();
 }
 
 int LevelIndex() {
-    return CurrentIndex();
+    return State().index;
+}
+
+void LimitForDevice(int maxMsaaSamples, int maxShadowMapSize) {
+    State().maxMsaaSamples = maxMsaaSamples;
+    State().maxShadowMapSize = maxShadowMapSize;
+    Refresh();
 }
 
 const Level& Current() {
-    return Levels()[CurrentIndex()];
+    QualityState& state = State();
+    if (state.current.name.empty()) {
+        Refresh();
+    }
+    return state.current;
 }
 
 }  // namespace Quality

@@ -44,23 +44,33 @@ struct FrameContext {
 
 // A mesh with its transform and material, gathered once a frame.
 struct DrawItem {
-    Mesh* mesh;
+    Mesh* mesh;  // the detail that fits its size on screen
     Material* material;
     glm::mat4 model;
-    bool castShadows;
     bool receiveShadows;
     float viewDepth;  // along the camera's forward, for sorting blended surfaces
 };
 
-// Depth of the scene as the light sees it, fitted around the part of the view near the camera.
+// What throws a shadow: the shape's coarsest stand-in, with its bounds in world space.
+struct ShadowCaster {
+    Mesh* mesh;
+    glm::mat4 model;
+    glm::vec3 boundsMin;
+    glm::vec3 boundsMax;
+    bool bothFaces;  // open, double-sided surfaces
+};
+
+// Depth of the scene as the light sees it, fitted to the stretch of view that gets shadows
+// where it meets the casters.
 class ShadowPass {
 public:
     ~ShadowPass();
     bool Prepare();
     // Fills the context's light matrix and shadow texture; false when shadows are off.
-    bool Render(const std::vector<DrawItem>& items, const DirectionalLight& light, int mapSize,
-                FrameContext& frame);
+    bool Render(const std::vector<ShadowCaster>& casters, const DirectionalLight& light,
+                int mapSize, FrameContext& frame);
     int DrawCalls() const { return drawCalls; }
+    int Triangles() const { return triangles; }
 
 private:
     bool EnsureMap(int size);
@@ -69,6 +79,7 @@ private:
     unsigned depthTexture = 0;
     int size = 0;
     int drawCalls = 0;
+    int triangles = 0;
 };
 
 // Lit, unlit and water surfaces.
@@ -77,10 +88,12 @@ public:
     bool Prepare();
     void Render(const std::vector<DrawItem>& items, const FrameContext& frame);
     int DrawCalls() const { return drawCalls; }
+    int Triangles() const { return triangles; }
 
 private:
     Shader shader;
     int drawCalls = 0;
+    int triangles = 0;
 };
 
 class SkyPass {

@@ -7,6 +7,10 @@
 #include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <limits>
+
+#include <glm/geometric.hpp>
+#include <glm/mat3x3.hpp>
 
 #include "platform/base/Log.h"
 #include "platform/render/Camera.h"
@@ -19,9 +23,14 @@
 #include "platform/render/RenderSettings.h"
 #include "platform/render/Window.h"
 #include "platform/ui/UiRenderer.h"
+#include "platform/ui/UiSystem.h"
 
 namespace {
+
 const std::vector<Camera*> kNoCameras;
+// World units; parts whose largest half extent is smaller cast no shadow.
+constexpr float kSmallestCasterRadius = 0.05f;
+
 }  // namespace
 
 Renderer::Renderer(World& w) : world(w), uiRenderer(std::make_unique<UiRenderer>()) {
@@ -52,12 +61,14 @@ Renderer& Renderer::Attach(World& world) {
     return world.Subsystem<Renderer>();
 }
 
-void Renderer::Gather(FrameContext& frame, std::vector<DrawItem>& opaque,
-                      std::vector<DrawItem>& blended) {
+void Renderer::Gather(FrameContext& frame, float sceneHeight, std::vector<DrawItem>& opaque,
+                      std::vector<DrawItem>& blended, std::vector<ShadowCaster>& casters) {
     const RenderScene* scene = RenderScene::Of(world);
     if (scene == nullptr) {
         return;
     }
+    // Pixels per world unit at one unit of depth, for the size of a shape on screen.
+    const float pixelsPerUnit = frame.projection[1][1] * sceneHeight * 0.5f;
     for (MeshRenderer* renderer : scene->meshRenderers.Items()) {
         if (renderer->IsBeingDestroyed()) {
             continue;
@@ -75,15 +86,25 @@ void Renderer::Gather(FrameContext& frame, std::vector<DrawItem>& opaque,
             continue;  // a sky belongs in the scene settings, not on a mesh
         }
         const glm::mat4& model = renderer->Object().LocalToWorld();
-        const glm::vec3 centre = glm::vec3(model[3]);
-        DrawItem item{mesh,
-                      material,
-                      model,
-                      renderer->castShadows,
-                      renderer->receiveShadows,
-                      glm::dot(centre - frame.cameraPosition, frame.cameraForward)};
+        const glm::vec3 localCentre = (mesh->BoundsMin() + mesh->BoundsMax()) * 0.5f;
+        const glm::vec3 localHalf = (mesh->BoundsMax() - mesh->BoundsMin()) * 0.5f;
+        const glm::vec3 centre = glm::vec3(model * glm::vec4(localCentre, 1.0f));
+        const glm::mat3 axes(model);
+        const glm::vec3 half = glm::abs(axes[0]) * localHalf.x + glm::abs(axes[1]) * localHalf.y +
+                               glm::abs(axes[2]) * localHalf.z;
+        const float radius = std::max(half.x, std::max(half.y, half.z));
+        const float depth = glm::dot(centre - frame.cameraPosition, frame.cameraForward);
+        const float pixels = depth > radius ? radius * pixelsPerUnit / depth
+                                            : std::numeric_limits<float>::max();
+        const DrawItem item{&mesh->ForScreenRadius(pixels), material, model,
+                            renderer->receiveShadows, depth};
         const bool blends = material->IsTransparent() || material->kind == Material::Kind::Water;
         (blends ? blended : opaque).push_back(item);
+        // Eyes, noses and buttons throw shadows too small to see at any quality level.
+        if (!blends && renderer->castShadows && radius >= kSmallestCasterRadius) {
+            casters.push_back(
+                {&mesh->ShadowProxy(), model, centre - half, centre + half, material->doubleSided});
+        }
     }
     // Far to near, so nearer blended surfaces cover farther ones.
     std::sort(blended.begin(), blended.end(),
@@ -104,13 +125,28 @@ void Renderer::RenderFrame() {
     const glm::ivec2 renderResolution = Display::RenderResolution();
     const glm::ivec2 sceneSize = glm::max(
         glm::ivec2(glm::vec2(renderResolution) * quality.renderScale + 0.5f), glm::ivec2(1));
-    if (!logicalTarget.Ensure(logicalSize, 0, false)) {
+    // Without multisampling at the logical size the scene is drawn straight into the logical
+    // frame, and the window's copy of it is the frame's only full-screen copy.
+    const bool direct = quality.msaaSamples == 0 && sceneSize == logicalSize;
+    if (!logicalTarget.Ensure(logicalSize, 0, direct)) {
         return;
     }
-    if (!sceneTarget.Ensure(sceneSize, quality.msaaSamples, true) &&
-        !sceneTarget.Ensure(sceneSize, 0, true)) {
+    if (direct) {
+        sceneTarget.Release();
+        resolveTarget.Release();
+    } else if (!sceneTarget.Ensure(sceneSize, quality.msaaSamples, true) &&
+               !sceneTarget.Ensure(sceneSize, 0, true)) {
         return;
     }
+    RenderTarget& target = direct ? logicalTarget : sceneTarget;
+    if (sceneTarget.Samples() <= 0 || sceneSize == logicalSize) {
+        resolveTarget.Release();
+    }
+    // An opaque picture over the whole frame (the loading overlay) hides the scene: the frame
+    // is cleared and only the interface is drawn.
+    const std::vector<UiSystem::DrawEntry> interface = UiSystem::DrawList(world);
+    const bool sceneHidden = UiSystem::CoversTheFrame(interface, logicalSize);
+    stats.sceneHidden = sceneHidden;
 
     const RenderScene* scene = RenderScene::Of(world);
     Camera* camera = nullptr;
@@ -122,7 +158,7 @@ void Renderer::RenderFrame() {
     }
     RenderSettings& settings = world.Subsystem<RenderSettings>();
     glm::mat4 debugViewProj{1.0f};
-    if (camera != nullptr) {
+    if (camera != nullptr && !sceneHidden) {
         FrameContext frame;
         const SceneObject& eye = camera->Object();
         frame.view = camera->ViewMatrix();
@@ -159,15 +195,16 @@ void Renderer::RenderFrame() {
 
         std::vector<DrawItem> opaque;
         std::vector<DrawItem> blended;
-        Gather(frame, opaque, blended);
+        std::vector<ShadowCaster> casters;
+        Gather(frame, static_cast<float>(sceneSize.y), opaque, blended, casters);
         if (light != nullptr && light->castShadows) {
-            std::vector<DrawItem> casters = opaque;
             shadowPass.Render(casters, *light, quality.shadowMapSize, frame);
             stats.shadowCasters = shadowPass.DrawCalls();
+            stats.triangles += shadowPass.Triangles();
         }
         passTimer.EndPass(PassTimer::Shadow);
 
-        sceneTarget.Bind();
+        target.Bind();
         glFrontFace(GL_CW);  // left-handed view: outward faces wind clockwise on screen
         glCullFace(GL_BACK);
         glEnable(GL_CULL_FACE);
@@ -184,12 +221,14 @@ void Renderer::RenderFrame() {
         }
         surfacePass.Render(opaque, frame);
         stats.drawCalls += surfacePass.DrawCalls();
+        stats.triangles += surfacePass.Triangles();
         passTimer.EndPass(PassTimer::Opaque);
         glEnable(GL_BLEND);
         glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
         glDepthMask(GL_FALSE);
         surfacePass.Render(blended, frame);
         stats.drawCalls += surfacePass.DrawCalls();
+        stats.triangles += surfacePass.Triangles();
         glDepthMask(GL_TRUE);
         glDisable(GL_BLEND);
         passTimer.EndPass(PassTimer::Blended);
@@ -206,35 +245,38 @@ void Renderer::RenderFrame() {
         passTimer.EndPass(PassTimer::Particles);
         debugViewProj = frame.viewProj;
     } else {
-        sceneTarget.Bind();
+        target.Bind();
         glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
         glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     }
 
-    // Scene into the logical frame: resolve samples first (a multisampled blit cannot scale).
-    unsigned source = sceneTarget.Framebuffer();
-    if (sceneTarget.Samples() > 0) {
-        resolveTarget.Ensure(sceneTarget.Size(), 0, false);
+    if (!direct) {
+        // Scene into the logical frame. Samples resolve in the same copy at the same size; a
+        // multisampled copy cannot scale, so a scaled one resolves first.
+        unsigned source = sceneTarget.Framebuffer();
+        if (sceneTarget.Samples() > 0 && sceneSize != logicalSize) {
+            resolveTarget.Ensure(sceneTarget.Size(), 0, false);
+            glBindFramebuffer(GL_READ_FRAMEBUFFER, source);
+            glBindFramebuffer(GL_DRAW_FRAMEBUFFER, resolveTarget.Framebuffer());
+            glBlitFramebuffer(0, 0, sceneSize.x, sceneSize.y, 0, 0, sceneSize.x, sceneSize.y,
+                              GL_COLOR_BUFFER_BIT, GL_NEAREST);
+            source = resolveTarget.Framebuffer();
+        }
         glBindFramebuffer(GL_READ_FRAMEBUFFER, source);
-        glBindFramebuffer(GL_DRAW_FRAMEBUFFER, resolveTarget.Framebuffer());
-        glBlitFramebuffer(0, 0, sceneSize.x, sceneSize.y, 0, 0, sceneSize.x, sceneSize.y,
-                          GL_COLOR_BUFFER_BIT, GL_NEAREST);
-        source = resolveTarget.Framebuffer();
+        glBindFramebuffer(GL_DRAW_FRAMEBUFFER, logicalTarget.Framebuffer());
+        glBlitFramebuffer(0, 0, sceneSize.x, sceneSize.y, 0, 0, logicalSize.x, logicalSize.y,
+                          GL_COLOR_BUFFER_BIT, sceneSize == logicalSize ? GL_NEAREST : GL_LINEAR);
     }
-    glBindFramebuffer(GL_READ_FRAMEBUFFER, source);
-    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, logicalTarget.Framebuffer());
-    glBlitFramebuffer(0, 0, sceneSize.x, sceneSize.y, 0, 0, logicalSize.x, logicalSize.y,
-                      GL_COLOR_BUFFER_BIT, sceneSize == logicalSize ? GL_NEAREST : GL_LINEAR);
     passTimer.EndPass(PassTimer::Scale);
 
     logicalTarget.Bind();
     // The debug view goes over the scaled scene, at the frame's own resolution so its lines stay
     // one pixel wide and keep their colours, and under the interface.
     if (DebugLines* lines = world.FindSubsystem<DebugLines>();
-        lines != nullptr && camera != nullptr) {
+        lines != nullptr && camera != nullptr && !sceneHidden) {
         lines->Render(debugViewProj);
     }
-    stats.drawCalls += uiRenderer->Render(world, logicalSize);
+    stats.drawCalls += uiRenderer->Render(interface, logicalSize);
     passTimer.EndPass(PassTimer::Ui);
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
     stats.passMilliseconds = passTimer.Last();

@@ -44,8 +44,10 @@ public:
 
     struct Stats {
         int drawCalls = 0;
+        int triangles = 0;  // of the scene's meshes, shadow map included
         int shadowCasters = 0;
         int particles = 0;
+        bool sceneHidden = false;      // an opaque picture covered the frame; no 3D was drawn
         bool ready = false;            // every shader built
         float cpuMilliseconds = 0.0f;  // spent in RenderFrame, submitting
         // GPU time per pass (PassTimer's order), of an earlier frame; zero unless timed.
@@ -58,7 +60,8 @@ public:
     void TimePasses(bool value) { passTimer.SetEnabled(value); }
 
 private:
-    void Gather(FrameContext& frame, std::vector<DrawItem>& opaque, std::vector<DrawItem>& blended);
+    void Gather(FrameContext& frame, float sceneHeight, std::vector<DrawItem>& opaque,
+                std::vector<DrawItem>& blended, std::vector<ShadowCaster>& casters);
 
     World& world;
     World::SystemId systemId = 0;

@@ -1,8 +1,24 @@
 #include "platform/render/ShaderSources.h"
 
+#include <string>
+
 namespace ShaderSources {
 
 namespace {
+
+// Linear fog by distance from the eye, shared by every pass that draws into the 3D scene; put
+// in front of their fragment sources.
+const char* const kFog = R"(
+uniform int uFog;
+uniform vec3 uFogColor;
+uniform float uFogStart;
+uniform float uFogEnd;
+uniform vec3 uCameraPos;
+float FogAmount(vec3 worldPos) {
+    float distance = length(worldPos - uCameraPos);
+    return clamp((distance - uFogStart) / max(uFogEnd - uFogStart, 0.001), 0.0, 1.0);
+}
+)";
 
 const char* const kSurfaceVertex = R"(
 layout(location = 0) in vec3 aPosition;
@@ -47,11 +63,6 @@ uniform vec3 uAmbientGround;
 uniform int uShadows;
 uniform float uShadowStrength;
 uniform float uShadowTexel;
-uniform vec3 uCameraPos;
-uniform int uFog;
-uniform vec3 uFogColor;
-uniform float uFogStart;
-uniform float uFogEnd;
 uniform float uTime;
 uniform vec4 uDeepColor;
 uniform float uWaveHeight;
@@ -63,16 +74,19 @@ float LitFraction(vec3 n) {
     if (p.z >= 1.0 || p.x <= 0.0 || p.x >= 1.0 || p.y <= 0.0 || p.y >= 1.0) {
         return 1.0;
     }
+    // The map holds the faces turned away from the light, so a lit surface lies well in front
+    // of what it is compared with; the bias only has to cover the filter's reach on slopes.
     float slope = 1.0 - clamp(dot(n, -uLightDir), 0.0, 1.0);
-    float bias = 0.0008 + 0.0025 * slope;
+    float bias = 0.0005 + 0.0015 * slope;
+    // Four hardware-filtered taps a texel apart blend a 3 x 3 texel neighbourhood.
     float lit = 0.0;
-    for (int x = -1; x <= 1; ++x) {
-        for (int y = -1; y <= 1; ++y) {
-            lit += texture(uShadowMap, vec3(p.xy + vec2(float(x), float(y)) * uShadowTexel,
-                                            p.z - bias));
+    for (int x = 0; x < 2; ++x) {
+        for (int y = 0; y < 2; ++y) {
+            vec2 offset = (vec2(float(x), float(y)) - 0.5) * uShadowTexel;
+            lit += texture(uShadowMap, vec3(p.xy + offset, p.z - bias));
         }
     }
-    return lit / 9.0;
+    return lit * 0.25;
 }
 
 // Two travelling wave trains; the normal is the slope of their sum.
@@ -118,9 +132,7 @@ void main() {
     }
     color += uEmission;
     if (uFog == 1) {
-        float distance = length(vWorldPos - uCameraPos);
-        float f = clamp((distance - uFogStart) / max(uFogEnd - uFogStart, 0.001), 0.0, 1.0);
-        color = mix(color, uFogColor, f);
+        color = mix(color, uFogColor, FogAmount(vWorldPos));
     }
     fragColor = vec4(color, alpha);
 }
@@ -199,18 +211,12 @@ in vec4 vColor;
 in vec3 vWorldPos;
 out vec4 fragColor;
 uniform int uAdditive;
-uniform vec3 uCameraPos;
-uniform int uFog;
-uniform vec3 uFogColor;
-uniform float uFogStart;
-uniform float uFogEnd;
 void main() {
     float r = length(vCorner);
     float soft = 1.0 - smoothstep(0.55, 1.0, r);
     vec4 color = vec4(vColor.rgb, vColor.a * soft);
     if (uFog == 1) {
-        float f = clamp((length(vWorldPos - uCameraPos) - uFogStart) /
-                        max(uFogEnd - uFogStart, 0.001), 0.0, 1.0);
+        float f = FogAmount(vWorldPos);
         color.rgb = uAdditive == 1 ? color.rgb * (1.0 - f) : mix(color.rgb, uFogColor, f);
     }
     fragColor = color;
@@ -250,12 +256,15 @@ void main() {
 }
 )";
 
+const std::string kSurfaceFragmentWithFog = std::string(kFog) + kSurfaceFragment;
+const std::string kParticleFragmentWithFog = std::string(kFog) + kParticleFragment;
+
 }  // namespace
 
-const Program kSurface{"Surface", kSurfaceVertex, kSurfaceFragment};
+const Program kSurface{"Surface", kSurfaceVertex, kSurfaceFragmentWithFog.c_str()};
 const Program kShadow{"Shadow", kShadowVertex, kShadowFragment};
 const Program kSky{"Sky", kSkyVertex, kSkyFragment};
-const Program kParticle{"Particle", kParticleVertex, kParticleFragment};
+const Program kParticle{"Particle", kParticleVertex, kParticleFragmentWithFog.c_str()};
 const Program kUi{"Ui", kUiVertex, kUiFragment};
 
 const Program* const* All(int& count) {

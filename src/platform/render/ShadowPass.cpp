@@ -1,6 +1,14 @@
 #include <epoxy/gl.h>
 
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <limits>
+#include <utility>
+
+#include <glm/common.hpp>
 #include <glm/gtc/matrix_transform.hpp>
+#include <glm/matrix.hpp>
 
 #include "platform/render/DirectionalLight.h"
 #include "platform/render/Mesh.h"
@@ -52,28 +60,102 @@ bool ShadowPass::EnsureMap(int wanted) {
     return complete;
 }
 
-bool ShadowPass::Render(const std::vector<DrawItem>& items, const DirectionalLight& light,
+namespace {
+
+struct Box {
+    glm::vec3 min{std::numeric_limits<float>::max()};
+    glm::vec3 max{-std::numeric_limits<float>::max()};
+    void Add(const glm::vec3& p) {
+        min = glm::min(min, p);
+        max = glm::max(max, p);
+    }
+    bool OverlapsInXy(const Box& other) const {
+        return min.x <= other.max.x && max.x >= other.min.x && min.y <= other.max.y &&
+               max.y >= other.min.y;
+    }
+};
+
+// A world box as the light sees it.
+Box InLightSpace(const glm::mat4& lightView, const glm::vec3& min, const glm::vec3& max) {
+    Box box;
+    for (int corner = 0; corner < 8; ++corner) {
+        const glm::vec3 p{corner & 1 ? max.x : min.x, corner & 2 ? max.y : min.y,
+                          corner & 4 ? max.z : min.z};
+        box.Add(glm::vec3(lightView * glm::vec4(p, 1.0f)));
+    }
+    return box;
+}
+
+// The corners of the view from its near plane to a distance along the camera's forward.
+std::array<glm::vec3, 8> ViewSlice(const FrameContext& frame, float distance) {
+    const glm::mat4 inverse = glm::inverse(frame.viewProj);
+    std::array<glm::vec3, 8> corners{};
+    int k = 0;
+    for (float x : {-1.0f, 1.0f}) {
+        for (float y : {-1.0f, 1.0f}) {
+            glm::vec4 nearPoint = inverse * glm::vec4(x, y, -1.0f, 1.0f);
+            glm::vec4 farPoint = inverse * glm::vec4(x, y, 1.0f, 1.0f);
+            const glm::vec3 n = glm::vec3(nearPoint) / nearPoint.w;
+            const glm::vec3 f = glm::vec3(farPoint) / farPoint.w;
+            const float nearDepth = glm::dot(n - frame.cameraPosition, frame.cameraForward);
+            const float farDepth = glm::dot(f - frame.cameraPosition, frame.cameraForward);
+            const float t =
+                glm::clamp((distance - nearDepth) / std::max(farDepth - nearDepth, 1e-4f), 0.0f,
+                           1.0f);
+            corners[k++] = n;
+            corners[k++] = n + (f - n) * t;
+        }
+    }
+    return corners;
+}
+
+}  // namespace
+
+bool ShadowPass::Render(const std::vector<ShadowCaster>& casters, const DirectionalLight& light,
                         int mapSize, FrameContext& frame) {
     drawCalls = 0;
+    triangles = 0;
     if (!shader.Valid() || mapSize <= 0 || !EnsureMap(mapSize)) {
         return false;
     }
-    // A sphere around the stretch of view that gets shadows; its bounding box in light space
-    // is the shadow camera. Snapping the centre to whole texels keeps edges from crawling as the
-    // camera moves.
-    const float radius = light.shadowDistance * 0.5f;
-    const glm::vec3 centre = frame.cameraPosition + frame.cameraForward * radius;
     const glm::vec3 direction = frame.lightDirection;
     const glm::vec3 up = std::abs(direction.y) > 0.99f ? glm::vec3(0, 0, 1) : glm::vec3(0, 1, 0);
-    glm::mat4 lightView = glm::lookAtLH(glm::vec3(0.0f), direction, up);
-    const float texel = 2.0f * radius / static_cast<float>(size);
-    glm::vec3 centreInLight = glm::vec3(lightView * glm::vec4(centre, 1.0f));
-    centreInLight.x = std::floor(centreInLight.x / texel) * texel;
-    centreInLight.y = std::floor(centreInLight.y / texel) * texel;
-    const float depthRange = radius * 4.0f;  // casters behind the sphere still throw shadows
-    const glm::mat4 projection = glm::orthoLH_NO(
-        centreInLight.x - radius, centreInLight.x + radius, centreInLight.y - radius,
-        centreInLight.y + radius, centreInLight.z - depthRange, centreInLight.z + radius);
+    const glm::mat4 lightView = glm::lookAtLH(glm::vec3(0.0f), direction, up);
+
+    // The map covers what the camera sees up to the shadow distance, and of that only where a
+    // caster can throw a shadow: seen along the light, a shadow never leaves its caster's
+    // outline. The less the map covers, the finer its texels and the cleaner its edges.
+    Box view;
+    for (const glm::vec3& corner : ViewSlice(frame, light.shadowDistance)) {
+        view.Add(glm::vec3(lightView * glm::vec4(corner, 1.0f)));
+    }
+    Box casting;
+    std::vector<std::pair<const ShadowCaster*, Box>> inView;
+    inView.reserve(casters.size());
+    for (const ShadowCaster& caster : casters) {
+        const Box box = InLightSpace(lightView, caster.boundsMin, caster.boundsMax);
+        if (box.OverlapsInXy(view) && box.min.z <= view.max.z) {
+            inView.emplace_back(&caster, box);
+            casting.Add(box.min);
+            casting.Add(box.max);
+        }
+    }
+    frame.shadows = false;
+    if (inView.empty()) {
+        return false;
+    }
+    glm::vec2 low = glm::max(glm::vec2(view.min), glm::vec2(casting.min));
+    glm::vec2 high = glm::min(glm::vec2(view.max), glm::vec2(casting.max));
+    // Whole steps of size and whole texels of position: the map's texels stay where they are in
+    // the world while the camera moves and turns a little, so edges do not crawl.
+    const float step = std::max(light.shadowDistance / 16.0f, 0.25f);
+    const glm::vec2 extent = glm::ceil((high - low) / step + 0.001f) * step;
+    const glm::vec2 texel = extent / static_cast<float>(size);
+    low = glm::floor(low / texel) * texel;
+    high = low + extent + texel;
+    const float nearZ = std::min(casting.min.z, view.min.z) - 1.0f;
+    const float farZ = view.max.z + 1.0f;
+    const glm::mat4 projection = glm::orthoLH_NO(low.x, high.x, low.y, high.y, nearZ, farZ);
     frame.lightViewProj = projection * lightView;
 
     glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
@@ -81,21 +163,27 @@ bool ShadowPass::Render(const std::vector<DrawItem>& items, const DirectionalLig
     glEnable(GL_DEPTH_TEST);
     glDepthMask(GL_TRUE);
     glClear(GL_DEPTH_BUFFER_BIT);
-    // Both faces: thin props and planes cast shadows from either side.
-    glDisable(GL_CULL_FACE);
-    glEnable(GL_POLYGON_OFFSET_FILL);
-    glPolygonOffset(1.5f, 2.0f);
+    // The faces turned away from the light: the lit side of a solid then never compares with
+    // its own depth, which is what draws acne and stripes across lit surfaces at a grazing
+    // light. Open double-sided surfaces have no far side and draw both faces.
+    glEnable(GL_CULL_FACE);
+    glFrontFace(GL_CW);
+    glCullFace(GL_FRONT);
     shader.Use();
     shader.Set("uLightViewProj", frame.lightViewProj);
-    for (const DrawItem& item : items) {
-        if (!item.castShadows) {
-            continue;
+    bool culling = true;
+    for (const auto& [caster, box] : inView) {
+        if (caster->bothFaces == culling) {
+            culling = !caster->bothFaces;
+            culling ? glEnable(GL_CULL_FACE) : glDisable(GL_CULL_FACE);
         }
-        shader.Set("uModel", item.model);
-        item.mesh->Draw();
+        shader.Set("uModel", caster->model);
+        caster->mesh->Draw();
         ++drawCalls;
+        triangles += caster->mesh->TriangleCount();
     }
-    glDisable(GL_POLYGON_OFFSET_FILL);
+    glCullFace(GL_BACK);
+    glEnable(GL_CULL_FACE);
     frame.shadowTexture = depthTexture;
     frame.shadowMapSize = size;
     frame.shadows = true;

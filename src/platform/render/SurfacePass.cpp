@@ -20,6 +20,7 @@ bool SurfacePass::Prepare() {
 
 void SurfacePass::Render(const std::vector<DrawItem>& items, const FrameContext& frame) {
     drawCalls = 0;
+    triangles = 0;
     if (!shader.Valid() || items.empty()) {
         return;
     }
@@ -75,6 +76,7 @@ void SurfacePass::Render(const std::vector<DrawItem>& items, const FrameContext&
         }
         item.mesh->Draw();
         ++drawCalls;
+        triangles += item.mesh->TriangleCount();
     }
     glEnable(GL_CULL_FACE);
 }

@@ -14,6 +14,12 @@ std::shared_ptr<Texture> Texture::FromPixels(const std::string& name, int width,
     texture->size = {width, height};
     // GL's first row is the bottom one; pictures are stored top row first, so texture
     // coordinate v = 1 is the picture's top.
+    for (size_t i = 3; i < rgba.size(); i += 4) {
+        if (rgba[i] != 255) {
+            texture->opaque = false;
+            break;
+        }
+    }
     texture->pixels.resize(rgba.size());
     const size_t row = static_cast<size_t>(width) * 4;
     for (int y = 0; y < height; ++y) {

@@ -27,6 +27,8 @@ public:
     unsigned Id();
     glm::ivec2 Size() const { return size; }
     const std::string& Name() const { return name; }
+    // Every texel fully opaque.
+    bool Opaque() const { return opaque; }
 
 private:
     Texture() = default;
@@ -35,4 +37,5 @@ private:
     std::vector<unsigned char> pixels;  // until uploaded; bottom row first
     glm::ivec2 size{0};
     std::string name;
+    bool opaque = true;
 };

@@ -55,8 +55,12 @@ bool UiRenderer::Prepare() {
 }
 
 int UiRenderer::Render(const World& world, glm::ivec2 logicalSize) {
+    return Render(UiSystem::DrawList(world), logicalSize);
+}
+
+int UiRenderer::Render(const std::vector<UiSystem::DrawEntry>& entries, glm::ivec2 logicalSize) {
     builder.Clear();
-    for (const UiSystem::DrawEntry& entry : UiSystem::DrawList(world)) {
+    for (const UiSystem::DrawEntry& entry : entries) {
         entry.graphic->Build(builder, entry.rect);
     }
     if (builder.Vertices().empty() || !shader.Valid()) {

@@ -1,9 +1,12 @@
 #pragma once
 
+#include <vector>
+
 #include <glm/vec2.hpp>
 
 #include "platform/render/Shader.h"
 #include "platform/ui/UiMeshBuilder.h"
+#include "platform/ui/UiSystem.h"
 
 class World;
 
@@ -14,6 +17,8 @@ public:
     bool Prepare();
     // Returns the number of draw calls.
     int Render(const World& world, glm::ivec2 logicalSize);
+    // The same for a draw list already made.
+    int Render(const std::vector<UiSystem::DrawEntry>& entries, glm::ivec2 logicalSize);
 
 private:
     Shader shader;

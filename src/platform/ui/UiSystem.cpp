@@ -64,6 +64,34 @@ std::vector<UiSystem::DrawEntry> UiSystem::DrawList(const World& world) {
     return entries;
 }
 
+bool UiSystem::CoversTheFrame(const std::vector<DrawEntry>& entries, glm::ivec2 frameSize) {
+    const glm::vec2 size(frameSize);
+    // Half a pixel in from the edges, so that rounding at the border does not count.
+    const glm::vec2 corners[4] = {{0.5f, 0.5f}, {size.x - 0.5f, 0.5f}, {0.5f, size.y - 0.5f},
+                                  size - 0.5f};
+    for (const DrawEntry& entry : entries) {
+        auto* image = dynamic_cast<Image*>(entry.graphic);
+        if (image == nullptr || image->DrawColor().w < 1.0f ||
+            (image->fillMethod != Image::FillMethod::None && image->fillAmount < 1.0f)) {
+            continue;
+        }
+        const Texture* picture = image->picture.Get();
+        if (picture != nullptr && !picture->Opaque()) {
+            continue;
+        }
+        // A rectangle mapped by an affine map is convex: holding the frame's corners, it
+        // holds the frame.
+        bool covers = true;
+        for (const glm::vec2& corner : corners) {
+            covers = covers && entry.rect.Contains(corner);
+        }
+        if (covers) {
+            return true;
+        }
+    }
+    return false;
+}
+
 Graphic* UiSystem::TopmostAt(const World& world, glm::vec2 screen) {
     const std::vector<DrawEntry> entries = DrawList(world);
     for (auto it = entries.rbegin(); it != entries.rend(); ++it) {

@@ -29,6 +29,9 @@ public:
     };
     // Every visible widget of the world in drawing order (canvas sort order, then hierarchy).
     static std::vector<DrawEntry> DrawList(const World& world);
+    // Whether one of the widgets is an opaque picture or colour over the whole frame, so that
+    // nothing drawn before the interface can be seen.
+    static bool CoversTheFrame(const std::vector<DrawEntry>& entries, glm::ivec2 frameSize);
     // The topmost press target at a screen point, or null.
     static Graphic* TopmostAt(const World& world, glm::vec2 screen);
 
