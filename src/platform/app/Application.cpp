@@ -31,7 +31,6 @@
 #include "platform/physics/PhysicsDebugDraw.h"
 #include "platform/render/DebugLines.h"
 #include "platform/render/Display.h"
-#include "platform/render/Quality.h"
 #include "platform/render/Renderer.h"
 #include "platform/render/Window.h"
 #include "platform/resources/ResourceLoader.h"
@@ -373,16 +372,6 @@ bool Application::OpenDisplay() {
     if (!window) {
         Log::Error("Application: no window could be opened; see the line above");
         return false;
-    }
-    if (window->SoftwareRenderer() || options.headless) {
-        // Without a graphics card multisampling alone takes nearly half of a frame, and
-        // offscreen pictures are for tests and tools: every level draws without it and with at
-        // most the middle level's shadow map.
-        Quality::LimitForDevice(0, Quality::Levels()[1].shadowMapSize);
-        Log::Info(std::string("Application: ") +
-                  (options.headless ? "offscreen" : "software") +
-                  " rendering; no multisampling, shadow maps of at most " +
-                  std::to_string(Quality::Current().shadowMapSize) + " texels");
     }
     return true;
 }

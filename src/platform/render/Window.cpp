@@ -6,6 +6,7 @@
 #include <string>
 
 #include "platform/base/Log.h"
+#include "platform/render/Quality.h"
 
 namespace {
 Window* currentWindow = nullptr;
@@ -67,6 +68,15 @@ std::unique_ptr<Window> Window::Open(const Settings& settings) {
     Log::Info(std::string("Window: OpenGL ") +
               reinterpret_cast<const char*>(glGetString(GL_VERSION)) + " on " +
               reinterpret_cast<const char*>(glGetString(GL_RENDERER)));
+    if (result->softwareRenderer || settings.headless) {
+        // Without a graphics card multisampling alone takes nearly half of a frame, and
+        // offscreen pictures are for tests and tools: every level draws without it and with at
+        // most the middle level's shadow map.
+        Quality::LimitForDevice(0, Quality::Levels()[1].shadowMapSize);
+        Log::Info(std::string("Window: ") + (settings.headless ? "offscreen" : "software") +
+                  " rendering; no multisampling, shadow maps of at most " +
+                  std::to_string(Quality::Current().shadowMapSize) + " texels");
+    }
     currentWindow = result.get();
     return result;
 }
