@@ -2,9 +2,21 @@
 
 #include "gameplay/StageParent.h"
 #include "platform/resources/Fields.h"
+#include "platform/scene/SceneObject.h"
 
 void EnvrionmentController::Fields(FieldVisitor& v) {
     Field(v, "stageParents", stageParents);
+}
+
+void EnvrionmentController::OnCreated() {
+    for (size_t i = 0; i < stageParents.size(); ++i) {
+        StageParent* stage = stageParents[i].Get();
+        SceneObject* floor = stage != nullptr ? stage->Floor.Get() : nullptr;
+        if (floor != nullptr) {
+            floor->SetLocalPosition(floor->LocalPosition() +
+                                    glm::vec3(0.0f, kFloorStep * static_cast<float>(i), 0.0f));
+        }
+    }
 }
 
 int EnvrionmentController::IndexOf(const StageParent* stage) const {

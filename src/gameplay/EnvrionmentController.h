@@ -18,4 +18,13 @@ public:
 
     // The position of a stage in stageParents, or -1.
     int IndexOf(const StageParent* stage) const;
+
+    // How far each stage's floor sits above the one before (metres). Neighbouring floors
+    // overlap on the walk between stages; at one height the depth test picks between them
+    // pixel by pixel and the overlap shows as jagged stripes. A few millimetres apart, the
+    // later stage's floor covers the earlier one, and nobody sees the step.
+    static constexpr float kFloorStep = 0.004f;
+
+protected:
+    void OnCreated() override;
 };

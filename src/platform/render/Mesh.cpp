@@ -7,9 +7,9 @@
 #include <map>
 #include <nlohmann/json.hpp>
 
+#include "platform/base/Log.h"
 #include "platform/render/Window.h"
 #include "platform/resources/ResourceLoader.h"
-#include "platform/base/Log.h"
 
 namespace {
 

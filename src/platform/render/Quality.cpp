@@ -5,8 +5,8 @@
 namespace {
 
 struct QualityState {
-    int index = 2;  // desktops start at the top level until the game chooses
-    int maxMsaaSamples = -1;   // -1: whatever the level asks for
+    int index = 2;            // desktops start at the top level until the game chooses
+    int maxMsaaSamples = -1;  // -1: whatever the level asks for
     int maxShadowMapSize = -1;
     Quality::Level current;
 };
@@ -23,8 +23,7 @@ void Refresh() {
         state.current.msaaSamples = std::min(state.current.msaaSamples, state.maxMsaaSamples);
     }
     if (state.maxShadowMapSize >= 0) {
-        state.current.shadowMapSize =
-            std::min(state.current.shadowMapSize, state.maxShadowMapSize);
+        state.current.shadowMapSize = std::min(state.current.shadowMapSize, state.maxShadowMapSize);
     }
 }
 

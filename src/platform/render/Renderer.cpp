@@ -94,8 +94,8 @@ void Renderer::Gather(FrameContext& frame, float sceneHeight, std::vector<DrawIt
                                glm::abs(axes[2]) * localHalf.z;
         const float radius = std::max(half.x, std::max(half.y, half.z));
         const float depth = glm::dot(centre - frame.cameraPosition, frame.cameraForward);
-        const float pixels = depth > radius ? radius * pixelsPerUnit / depth
-                                            : std::numeric_limits<float>::max();
+        const float pixels =
+            depth > radius ? radius * pixelsPerUnit / depth : std::numeric_limits<float>::max();
         const DrawItem item{&mesh->ForScreenRadius(pixels), material, model,
                             renderer->receiveShadows, depth};
         const bool blends = material->IsTransparent() || material->kind == Material::Kind::Water;
@@ -123,8 +123,8 @@ void Renderer::RenderFrame() {
     const glm::ivec2 logicalSize{Display::Width(), Display::Height()};
     const Quality::Level& quality = Quality::Current();
     const glm::ivec2 renderResolution = Display::RenderResolution();
-    const glm::ivec2 sceneSize = glm::max(
-        glm::ivec2(glm::vec2(renderResolution) * quality.renderScale + 0.5f), glm::ivec2(1));
+    sceneSize = glm::max(glm::ivec2(glm::vec2(renderResolution) * quality.renderScale + 0.5f),
+                         glm::ivec2(1));
     // Without multisampling at the logical size the scene is drawn straight into the logical
     // frame, and the window's copy of it is the frame's only full-screen copy.
     const bool direct = quality.msaaSamples == 0 && sceneSize == logicalSize;

@@ -35,7 +35,8 @@ public:
 
     unsigned LogicalFramebuffer() const { return logicalTarget.Framebuffer(); }
     glm::ivec2 LogicalSize() const { return logicalTarget.Size(); }
-    glm::ivec2 SceneSize() const { return sceneTarget.Size(); }
+    // The size the 3D scene was last drawn at (render resolution times the render scale).
+    glm::ivec2 SceneSize() const { return sceneSize; }
 
     // The last frame's pixels, RGBA, top row first, at the logical resolution.
     std::vector<unsigned char> ReadPixels() const;
@@ -71,6 +72,7 @@ private:
     RenderTarget sceneTarget;
     RenderTarget resolveTarget;
     RenderTarget logicalTarget;
+    glm::ivec2 sceneSize{0};
     ShadowPass shadowPass;
     SurfacePass surfacePass;
     SkyPass skyPass;

@@ -99,9 +99,8 @@ std::array<glm::vec3, 8> ViewSlice(const FrameContext& frame, float distance) {
             const glm::vec3 f = glm::vec3(farPoint) / farPoint.w;
             const float nearDepth = glm::dot(n - frame.cameraPosition, frame.cameraForward);
             const float farDepth = glm::dot(f - frame.cameraPosition, frame.cameraForward);
-            const float t =
-                glm::clamp((distance - nearDepth) / std::max(farDepth - nearDepth, 1e-4f), 0.0f,
-                           1.0f);
+            const float t = glm::clamp(
+                (distance - nearDepth) / std::max(farDepth - nearDepth, 1e-4f), 0.0f, 1.0f);
             corners[k++] = n;
             corners[k++] = n + (f - n) * t;
         }

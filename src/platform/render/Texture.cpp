@@ -3,9 +3,9 @@
 #include <epoxy/gl.h>
 #include <stb/stb_image.h>
 
+#include "platform/base/Log.h"
 #include "platform/render/Window.h"
 #include "platform/resources/ResourceLoader.h"
-#include "platform/base/Log.h"
 
 std::shared_ptr<Texture> Texture::FromPixels(const std::string& name, int width, int height,
                                              const std::vector<unsigned char>& rgba) {

@@ -67,8 +67,8 @@ std::vector<UiSystem::DrawEntry> UiSystem::DrawList(const World& world) {
 bool UiSystem::CoversTheFrame(const std::vector<DrawEntry>& entries, glm::ivec2 frameSize) {
     const glm::vec2 size(frameSize);
     // Half a pixel in from the edges, so that rounding at the border does not count.
-    const glm::vec2 corners[4] = {{0.5f, 0.5f}, {size.x - 0.5f, 0.5f}, {0.5f, size.y - 0.5f},
-                                  size - 0.5f};
+    const glm::vec2 corners[4] = {
+        {0.5f, 0.5f}, {size.x - 0.5f, 0.5f}, {0.5f, size.y - 0.5f}, size - 0.5f};
     for (const DrawEntry& entry : entries) {
         auto* image = dynamic_cast<Image*>(entry.graphic);
         if (image == nullptr || image->DrawColor().w < 1.0f ||

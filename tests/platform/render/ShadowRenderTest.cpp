@@ -63,4 +63,71 @@ TEST_F(ShadowRenderTest, EveryQualityLevelWithAShadowMapDrawsTheShadow) {
     }
 }
 
+// A thick slab lit at a grazing angle with nothing above it, seen at a grazing angle too: every
+// floor pixel should come out lit. Acne shows as pixels darkened by the slab's own depth, and as
+// lit and shadowed pixels side by side.
+class ShadowAcneRenderTest : public RenderFixture {
+protected:
+    void SetUp() override {
+        RenderFixture::SetUp();
+        world->Subsystem<RenderSettings>().fogEnabled = false;
+        eye = &Create("Camera");
+        eye->SetPosition({0, 1.7f, -8});
+        eye->AddComponent<Camera>();
+        sun = &Create("Sun");
+        light = &sun->AddComponent<DirectionalLight>();
+        SceneObject& slab = Create("Slab");
+        slab.SetPosition({0, -0.5f, 10});
+        slab.SetLocalScale({60, 1, 60});
+        slab.AddComponent<MeshRenderer>().mesh = "Box";
+    }
+    SceneObject* eye = nullptr;
+    SceneObject* sun = nullptr;
+    DirectionalLight* light = nullptr;
+};
+
+TEST_F(ShadowAcneRenderTest, ALitFloorAtAGrazingLightHasNoAcneAtAnyLevel) {
+    struct Case {
+        float sunElevation;
+        float cameraPitch;
+    };
+    const Case cases[] = {{10.0f, 12.0f}, {25.0f, 20.0f}, {50.0f, 35.0f}};
+    for (const Case& c : cases) {
+        for (int level = 0; level < Quality::Count(); ++level) {
+            SCOPED_TRACE(std::to_string(c.sunElevation) + " degrees, " +
+                         Quality::Levels()[level].name);
+            Quality::SetLevel(level);
+            eye->SetEulerAngles({c.cameraPitch, 20, 0});
+            sun->SetEulerAngles({c.sunElevation, -35, 0});
+            light->castShadows = true;
+            Render();
+            const Frame with = Capture();
+            light->castShadows = false;
+            Render();
+            const Frame without = Capture();
+            // The lower half of the frame is all slab.
+            int shadowed = 0;
+            int flips = 0;
+            int pixels = 0;
+            for (int y = 0; y < with.height / 2; ++y) {
+                bool previous = false;
+                for (int x = 0; x < with.width; ++x) {
+                    const bool dark =
+                        glm::length(with.At(x, y)) < glm::length(without.At(x, y)) * 0.9f;
+                    shadowed += dark;
+                    flips += x > 0 && dark != previous;
+                    previous = dark;
+                    ++pixels;
+                }
+            }
+            const float shadowedShare = static_cast<float>(shadowed) / pixels;
+            const float flipShare = static_cast<float>(flips) / pixels;
+            std::printf("sun %.0f, %s: shadowed %.4f, flips %.4f\n", c.sunElevation,
+                        Quality::Levels()[level].name.c_str(), shadowedShare, flipShare);
+            EXPECT_LT(shadowedShare, 0.001f);
+            EXPECT_LT(flipShare, 0.001f);
+        }
+    }
+}
+
 }  // namespace

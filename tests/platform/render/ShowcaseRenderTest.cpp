@@ -32,7 +32,12 @@ protected:
 };
 
 TEST_F(ShowcaseRenderTest, TheFrameIsFullOfDifferentColours) {
+    // At the top level as a graphics card draws it, multisampled edges included.
+    Quality::LimitForDevice(-1, -1);
+    Quality::SetLevel(Quality::Count() - 1);
+    Render();
     const Frame frame = Capture();
+    Quality::LimitForDevice(0, Quality::Levels()[1].shadowMapSize);
     std::set<int> colours;
     for (size_t i = 0; i < frame.rgba.size(); i += 4) {
         colours.insert((frame.rgba[i] >> 3) << 10 | (frame.rgba[i + 1] >> 3) << 5 |
