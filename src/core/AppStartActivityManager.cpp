@@ -83,6 +83,8 @@ void AppStartActivityManager::FirstRunApp() {
     // The first-run defaults need the key names and start balances; without them nothing is
     // marked as done, so that a later launch with the managers in place still applies them.
     if (values != nullptr && store.GetString(values->FirstRunApp).empty()) {
+        // The marker and the defaults are one commit: a crash leaves either all or none.
+        StoredSettings::Transaction defaults(store);
         store.SetString(values->FirstRunApp, "active");
         store.SetInt(values->ScreenWidthText, Display::Width());
         store.SetInt(values->ScreenHeightText, Display::Height());
@@ -100,8 +102,12 @@ void AppStartActivityManager::FirstRunApp() {
         vibrations->SetVibrateSettings(vibrations->CurrentVibrateStates);
     }
     if (values != nullptr) {
-        values->MONEY = store.GetInt(values->MONEYName);
-        values->GOLD = store.GetInt(values->GOLDName);
+        // A win stored before a crash and never paid by its screen is paid now, once.
+        if (values->PayPendingWinCoin()) {
+            Log::Info("AppStartActivityManager: the coins of the last won level are paid");
+        }
+        values->MONEY = store.GetCount(values->MONEYName);
+        values->GOLD = store.GetCount(values->GOLDName);
         values->ScreenWidth = store.GetInt(values->ScreenWidthText);
         values->ScreenHeight = store.GetInt(values->ScreenHeightText);
     }

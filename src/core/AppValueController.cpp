@@ -27,7 +27,7 @@ bool ChangeBalance(int32_t& balance, const std::string& key, int fee) {
         return false;
     }
     StoredSettings& store = StoredSettings::Current();
-    const int64_t stored = static_cast<int64_t>(store.GetInt(key)) + fee;
+    const int64_t stored = static_cast<int64_t>(store.GetCount(key)) + fee;
     if (stored < 0) {
         return false;
     }
@@ -42,7 +42,7 @@ bool ChangeBalance(int32_t& balance, const std::string& key, int fee) {
 }
 
 bool IsEnoughForBuy(int32_t& balance, const std::string& key, int fee) {
-    balance = StoredSettings::Current().GetInt(key);
+    balance = StoredSettings::Current().GetCount(key);
     return static_cast<int64_t>(balance) + fee >= 0;
 }
 
@@ -166,6 +166,32 @@ void AppValueController::KeyCountSave() {
         store.SetInt("Key", kMostKeys);
         KeyCount = kMostKeys;
     }
+}
+
+void AppValueController::RecordPendingWinCoin() {
+    StoredSettings& store = StoredSettings::Current();
+    // Two wins without a screen in between (a crash test, a skipped screen) owe both.
+    const int64_t owed =
+        static_cast<int64_t>(store.GetCount(kPendingWinCoinKey)) + std::max(CurrentLevelWinCoin, 0);
+    store.SetInt(kPendingWinCoinKey, static_cast<int32_t>(std::min<int64_t>(
+                                         owed, std::numeric_limits<int32_t>::max())));
+}
+
+bool AppValueController::PayPendingWinCoin() {
+    StoredSettings& store = StoredSettings::Current();
+    if (!store.HasKey(kPendingWinCoinKey)) {
+        return false;
+    }
+    StoredSettings::Transaction payment(store);
+    const int32_t owed = store.GetCount(kPendingWinCoinKey);
+    // The balance in memory may be stale after a restart; the stored one is the truth here.
+    MONEY = store.GetCount(MONEYName);
+    if (!GameMoneyEconomy(owed)) {
+        Log::Error("AppValueController: the owed win coins (" + std::to_string(owed) +
+                   ") could not be paid; they are dropped");
+    }
+    store.DeleteKey(kPendingWinCoinKey);
+    return true;
 }
 
 void AppValueController::LoadScene(int sceneIndex) {

@@ -71,6 +71,15 @@ public:
 
     void KeyCountSave();
 
+    // A won level's coins are recorded as owed in the same commit that advances the level, so
+    // that a crash before the success screen pays them cannot lose them. Call it inside the
+    // level's end transaction.
+    void RecordPendingWinCoin();
+    // Pays the owed win coins, if any, and clears the record in one commit; false when nothing
+    // was owed. The success screen settles it, or the next start-up after a crash.
+    bool PayPendingWinCoin();
+    static constexpr const char* kPendingWinCoinKey = "PendingWinCoin";
+
     void LoadScene(int sceneIndex);
     TimedRoutine LoadPrepare(int sceneIndex);
     TimedRoutine LoadAsynchronously(int sceneIndex);

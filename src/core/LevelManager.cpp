@@ -1,11 +1,19 @@
 #include "core/LevelManager.h"
 
+#include <algorithm>
+#include <limits>
+
 #include "core/ManagerInstance.h"
 #include "platform/base/Log.h"
 #include "platform/base/Random.h"
+#include "platform/resources/ComponentRegistry.h"
 #include "platform/storage/StoredSettings.h"
 
 ObjectRef<LevelManager> LevelManager::Instance;
+
+namespace {
+constexpr int32_t kMostLevelsPassed = std::numeric_limits<int32_t>::max() - 1;
+}  // namespace
 
 void LevelManager::Fields(FieldVisitor& v) {
     Field(v, "EnemyCharacter", EnemyCharacter);
@@ -44,7 +52,8 @@ void LevelManager::CheckAndUpdateLevelControl() {
 void LevelManager::GetLevelData() {
     StoredSettings& store = StoredSettings::Current();
     LevelIndex = store.GetInt(StoredKey_LEVELINDEX);
-    ActualIndex = store.GetInt(StoredKey_ACTUALINDEX);
+    // The level number shown is one more than this, so the largest value is kept free.
+    ActualIndex = std::min(store.GetCount(StoredKey_ACTUALINDEX), kMostLevelsPassed);
     const int count = static_cast<int>(levelControl.levels.size());
     if (count == 0) {
         Log::Error("LevelManager: the level list is empty; add levels to levelControl.levels");
@@ -65,17 +74,21 @@ void LevelManager::GetLevelData() {
 
 void LevelManager::SaveLevel() {
     StoredSettings& store = StoredSettings::Current();
-    store.SetInt(StoredKey_LEVELINDEX, LevelIndex);
-    LevelIndex = store.GetInt(StoredKey_LEVELINDEX);
-    store.SetInt(StoredKey_ACTUALINDEX, ActualIndex);
-    ActualIndex = store.GetInt(StoredKey_ACTUALINDEX);
+    {
+        // Both numbers are one position: a crash never leaves one without the other.
+        StoredSettings::Transaction position(store);
+        store.SetInt(StoredKey_LEVELINDEX, LevelIndex);
+        LevelIndex = store.GetInt(StoredKey_LEVELINDEX);
+        store.SetInt(StoredKey_ACTUALINDEX, ActualIndex);
+        ActualIndex = store.GetInt(StoredKey_ACTUALINDEX);
+    }
     GetLevelData();
 }
 
 void LevelManager::NextLevel() {
     const int count = static_cast<int>(levelControl.levels.size());
     const int previous = LevelIndex;
-    if (ActualIndex + 1 < count) {
+    if (static_cast<int64_t>(ActualIndex) + 1 < count) {
         LevelIndex = previous + 1;
     } else if (count > 1) {
         do {
@@ -85,6 +98,6 @@ void LevelManager::NextLevel() {
         // One level (or none): there is no other level to draw, so it is played again.
         LevelIndex = 0;
     }
-    ActualIndex = ActualIndex + 1;
+    ActualIndex = std::min(ActualIndex, kMostLevelsPassed - 1) + 1;
     SaveLevel();
 }

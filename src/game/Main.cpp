@@ -1,4 +1,5 @@
 #include <cstdio>
+#include <exception>
 #include <string>
 
 #include "game/GameComponents.h"
@@ -41,10 +42,19 @@ int main(int argc, char** argv) {
     }
     RegisterEngineComponents(ComponentRegistry::Program());
     RegisterGameComponents(ComponentRegistry::Program());
-    Application application(
-        options, {[&gameOptions](Application& app) { return StartGameRun(app, gameOptions); }});
-    if (!options.replayFile.empty()) {
-        application.SetReplay(std::move(recorded));
+    // Nothing read from the save, the assets or the options may end the process with an
+    // unhandled exception: the player gets a line and an exit status instead of an abort.
+    try {
+        Application application(
+            options, {[&gameOptions](Application& app) { return StartGameRun(app, gameOptions); }});
+        if (!options.replayFile.empty()) {
+            application.SetReplay(std::move(recorded));
+        }
+        return application.Run();
+    } catch (const std::exception& error) {
+        std::fprintf(stderr, "stagestrike: stopped by an unexpected error: %s\n", error.what());
+    } catch (...) {
+        std::fprintf(stderr, "stagestrike: stopped by an unexpected error\n");
     }
-    return application.Run();
+    return 1;
 }

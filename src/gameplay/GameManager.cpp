@@ -19,6 +19,7 @@
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/RenderSettings.h"
 #include "platform/scene/World.h"
+#include "platform/storage/StoredSettings.h"
 #include "ui/UIManager.h"
 #include "weapons/Weapon.h"
 
@@ -342,6 +343,11 @@ void GameManager::GameSuccessProcess() {
     if (levels != nullptr) {
         GetWorld().Subsystem<OutsideServices>().Analytics().ProgressionEvent(
             ProgressionStatus::Complete, std::to_string(levels->ActualIndex));
+        // The advance and the coins it owes are one commit; the success screen pays them.
+        StoredSettings::Transaction levelEnd(StoredSettings::Current());
+        if (AppValueController* values = AppValueController::Instance.Get()) {
+            values->RecordPendingWinCoin();
+        }
         levels->NextLevel();
     }
     if (UIManager* screens = UIManager::Instance.Get()) {

@@ -95,7 +95,8 @@ void UIStore::OnCreated() {
     // restart does not start the price over.
     StoredSettings& store = StoredSettings::Current();
     if (AppValueController* values = Values(); values != nullptr && store.HasKey(kItemPriceKey)) {
-        Price(*values) = store.GetInt(kItemPriceKey);
+        // A negative price would pay the player for an unlock.
+        Price(*values) = store.GetCount(kItemPriceKey, Price(*values));
     }
     CheckAndUpdateDataset();
     CreateStore();

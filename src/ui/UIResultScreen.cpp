@@ -37,7 +37,11 @@ void UIResultScreen::ArriveAndPay(Outcome outcome, int32_t coins) {
         }
     }
     if (AppValueController* values = AppValueController::Instance.Get(); values != nullptr) {
-        values->GameMoneyEconomy(coins);
+        // A win recorded with the level's advance is paid from that record, so that a crash
+        // between the two neither loses nor doubles it.
+        if (outcome != Outcome::Won || !values->PayPendingWinCoin()) {
+            values->GameMoneyEconomy(coins);
+        }
     }
 }
 

@@ -65,7 +65,9 @@ void DumpSettings(StoredSettings& settings) {
         } else {
             line["value"] = entry.textValue;
         }
-        std::printf("%s\n", line.dump().c_str());
+        // A stored text may be any bytes; what is not UTF-8 prints as replacement characters.
+        std::printf("%s\n",
+                    line.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace).c_str());
     }
     std::fflush(stdout);
 }
@@ -126,6 +128,7 @@ Application::~Application() {
     StoredSettings::SetCurrent(nullptr);
     settings.reset();
     Log::CloseFile();
+    directoryLock.reset();
 }
 
 void Application::RequestQuit(int code) {
@@ -164,6 +167,13 @@ bool Application::Prepare() {
         std::fprintf(stderr, "stagestrike: cannot create the data directory %s: %s\n",
                      dataDirectory.c_str(), error.message().c_str());
         exitCode = 1;
+        return false;
+    }
+    std::string lockError;
+    directoryLock = DataDirectoryLock::Acquire(dataDirectory, lockError);
+    if (!directoryLock) {
+        std::fprintf(stderr, "stagestrike: %s\n", lockError.c_str());
+        exitCode = kExitDirectoryInUse;
         return false;
     }
     Log::OpenFile(dataDirectory + "/log.txt");
@@ -474,6 +484,16 @@ void Application::ToggleStatsPanel() {
     }
 }
 
+void Application::RetrySavingNowAndThen(std::chrono::steady_clock::time_point now) {
+    // Changes that a full disk or another program's lock kept from the file are tried again
+    // every few seconds, and not in every frame, so a stuck disk does not slow the game.
+    constexpr std::chrono::seconds kRetryInterval{5};
+    if (settings && settings->SavingPaused() && now - lastSavingRetry >= kRetryInterval) {
+        lastSavingRetry = now;
+        settings->RetryPendingWrites();
+    }
+}
+
 void Application::RunFrames() {
     using Clock = std::chrono::steady_clock;
     Clock::time_point last = Clock::now();
@@ -515,6 +535,7 @@ void Application::RunFrames() {
         if (Haptics* haptics = world->FindSubsystem<Haptics>()) {
             haptics->Update();
         }
+        RetrySavingNowAndThen(frameStart);
         const Clock::time_point stepEnd = Clock::now();
         RunStats::Frame sample;
         // A frame drawn only for a picture is not shown: nobody looks at the offscreen window.

@@ -11,6 +11,7 @@
 #include "platform/app/RecordingFormat.h"
 #include "platform/app/RunStats.h"
 #include "platform/app/WindowActivity.h"
+#include "platform/storage/DataDirectoryLock.h"
 
 class InputRecorder;
 class InputReplay;
@@ -39,6 +40,9 @@ public:
     // Plays this recorded run's input instead of the live input (its options are already in
     // the command line, see ApplyRecordedOptions).
     void SetReplay(RecordedRun run);
+
+    // The exit status of a launch on a data directory that another running game holds.
+    static constexpr int kExitDirectoryInUse = 3;
 
     // Ends the loop after the current frame, with the given exit code.
     void RequestQuit(int exitCode = 0);
@@ -75,10 +79,12 @@ private:
     void RecordFrame(RunStats::Frame& sample, std::chrono::steady_clock::time_point start,
                      std::chrono::steady_clock::time_point stepEnd,
                      std::chrono::steady_clock::time_point end);
+    void RetrySavingNowAndThen(std::chrono::steady_clock::time_point now);
 
     CommandLine options;
     std::vector<StartupHook> startupHooks;
     std::string dataDirectory;
+    std::unique_ptr<DataDirectoryLock> directoryLock;  // held for the whole run
     std::unique_ptr<StoredSettings> settings;
     std::unique_ptr<Window> window;  // outlives the world: the renderer's GL objects need it
     std::unique_ptr<World> world;
@@ -92,6 +98,7 @@ private:
     RunStats stats;
     std::unique_ptr<StatsPanel> statsPanel;
     std::chrono::steady_clock::time_point panelShownUntil;  // when its text is due again
+    std::chrono::steady_clock::time_point lastSavingRetry{};
     bool minimised = false;
     bool quitRequested = false;
     int exitCode = 0;
