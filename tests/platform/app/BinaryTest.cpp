@@ -1,6 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <signal.h>
 #include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 
 #include <array>
 #include <cstdio>
@@ -22,7 +29,9 @@ struct RunResult {
 
 // Runs the game binary with arguments (already quoted for the shell), capturing stdout.
 RunResult RunBinary(const std::string& arguments) {
-    const std::string command = std::string(STAGESTRIKE_BINARY) + " " + arguments + " 2>/dev/null";
+    const bool ownRedirection = arguments.find("2>&1") != std::string::npos;
+    const std::string command =
+        std::string(STAGESTRIKE_BINARY) + " " + arguments + (ownRedirection ? "" : " 2>/dev/null");
     RunResult run{-1, {}};
     FILE* pipe = popen(command.c_str(), "r");
     if (pipe == nullptr) {
@@ -149,6 +158,55 @@ TEST(Binary, StatsAreOneJsonLineAtTheEnd) {
         }
         EXPECT_EQ(stats["startup_ms"].contains("first_drawn_frame"), c.drawnFrames > 0);
     }
+}
+
+TEST(Binary, DumpSettingsPrintsTextThatIsNotUtf8WithReplacementCharacters) {
+    TemporaryDirectory data;
+    StoredSettings::Open(data.Path())->SetString("PlayerData", "caf\xe9\xff");
+    const RunResult run = RunBinary("--data-dir " + data.Path() + " --dump-settings");
+    EXPECT_EQ(run.status, 0);
+    EXPECT_EQ(
+        run.out,
+        "{\"key\":\"PlayerData\",\"kind\":\"string\",\"value\":\"caf\xef\xbf\xbd\xef\xbf\xbd\"}\n");
+}
+
+// Standard error of a run, with its exit status.
+RunResult RunBinaryForErrors(const std::string& arguments) {
+    return RunBinary(arguments + " 2>&1 >/dev/null");
+}
+
+TEST(Binary, ASecondLaunchOnADataDirectoryInUseStopsWithStatusThreeAndOneLine) {
+    TemporaryDirectory data;
+    const pid_t first = fork();
+    ASSERT_GE(first, 0);
+    if (first == 0) {
+        execl(STAGESTRIKE_BINARY, STAGESTRIKE_BINARY, "--headless", "--fixed-dt", "0.02",
+              "--resolution", "64x64", "--data-dir", data.Path().c_str(), nullptr);
+        _exit(127);
+    }
+    // The running game writes its process id into the lock it holds.
+    const std::string holder = std::to_string(first) + "\n";
+    std::string content;
+    for (int i = 0; i < 600 && content != holder; ++i) {
+        usleep(50 * 1000);
+        std::ifstream lock(data.File("stagestrike.lock"));
+        content.assign(std::istreambuf_iterator<char>(lock), {});
+    }
+    ASSERT_EQ(content, holder) << "the first game did not take the directory";
+
+    const RunResult second = RunBinaryForErrors("--headless --frames 5 --data-dir " + data.Path());
+    EXPECT_EQ(second.status, 3);
+    EXPECT_NE(second.out.find("in use"), std::string::npos) << second.out;
+    EXPECT_EQ(std::count(second.out.begin(), second.out.end(), '\n'), 1) << second.out;
+
+    // Killed, the first game leaves its lock file behind; it does not keep anyone out.
+    kill(first, SIGKILL);
+    waitpid(first, nullptr, 0);
+    EXPECT_TRUE(std::filesystem::exists(data.File("stagestrike.lock")));
+    EXPECT_EQ(RunBinary("--headless --frames 5 --fixed-dt 0.02 --resolution 64x64 --data-dir " +
+                        data.Path())
+                  .status,
+              0);
 }
 
 }  // namespace
