@@ -11,6 +11,7 @@
 #include "gameplay/EnvrionmentController.h"
 #include "gameplay/GameLayers.h"
 #include "gameplay/PlayerAimController.h"
+#include "gameplay/SetupCharacter.h"
 #include "gameplay/StageParent.h"
 #include "platform/animation/AnimationController.h"
 #include "platform/base/Log.h"
@@ -85,6 +86,37 @@ TimedRoutine GameManager::GameSetup() {
     }
     levels->StageIndex = 0;
     levels->GetLevelData();
+    // A level that cannot be played (its environment does not build, or a stage has no enemy
+    // to fell) would bring the player back to it on every launch; it is passed over instead.
+    const size_t levelCount = levels->levelControl.levels.size();
+    for (size_t tried = 1;; ++tried) {
+        LevelManager::Level& candidate = levels->CurrentLevel;
+        SceneObject* built = nullptr;
+        if (Template* environment = candidate.LevelEnvrionmentPrefab.Get()) {
+            built = environment->Instantiate(GetWorld());
+        } else {
+            Log::Error("GameManager: level '" + candidate.ElementName +
+                       "' has no environment template at '" +
+                       candidate.LevelEnvrionmentPrefab.path + "'");
+        }
+        const std::string problem = built == nullptr ? "its environment cannot be built"
+                                                     : UnplayableReason(*built, *levels);
+        if (problem.empty()) {
+            CurrentLevelParentObject = built;
+            break;
+        }
+        if (built != nullptr) {
+            GetWorld().DiscardNow(*built);
+        }
+        if (tried >= levelCount) {
+            Log::Error("GameManager: level '" + candidate.ElementName + "' cannot be played (" +
+                       problem + "), and no other level of the list can either");
+            break;
+        }
+        Log::Error("GameManager: level '" + candidate.ElementName + "' cannot be played (" +
+                   problem + "); moving on to the next level");
+        levels->NextLevel();
+    }
     // A copy: the set-up spans frames.
     LevelManager::Level level = levels->CurrentLevel;
 
@@ -102,13 +134,6 @@ TimedRoutine GameManager::GameSetup() {
     if (GameAnalyticsManager* analytics = GameAnalyticsManager::Instance.Get();
         analytics != nullptr) {
         analytics->AnaliticPlayerProgression(ProgressionStatus::Start, levels->ActualIndex);
-    }
-
-    if (Template* environment = level.LevelEnvrionmentPrefab.Get()) {
-        CurrentLevelParentObject = environment->Instantiate(GetWorld());
-    } else {
-        Log::Error("GameManager: level '" + level.ElementName +
-                   "' has no environment template at '" + level.LevelEnvrionmentPrefab.path + "'");
     }
 
     const PlayerAimController* aim = PlayerAimController::Instance.Get();
@@ -402,6 +427,29 @@ void GameManager::OpenDoorAnimation(AnimationController* animator) {
 Weapon* GameManager::LiveWeapon() const {
     SceneObject* weapon = CurrentWeeaponObject.Get();
     return weapon != nullptr ? weapon->GetComponent<Weapon>() : nullptr;
+}
+
+std::string GameManager::UnplayableReason(SceneObject& environment, const LevelManager& levels) {
+    const auto* controller = environment.GetComponent<EnvrionmentController>();
+    if (controller == nullptr || controller->stageParents.empty()) {
+        return "its environment has no stages";
+    }
+    // A stage may stand empty, but a level without a single enemy of a known kind can never be
+    // won.
+    for (const ObjectRef<StageParent>& stage : controller->stageParents) {
+        SceneObject* placeholders = stage ? stage->EnemysParent.Get() : nullptr;
+        if (placeholders == nullptr) {
+            continue;
+        }
+        for (SceneObject* placeholder : placeholders->Children()) {
+            const SetupCharacter* setup = placeholder->GetComponent<SetupCharacter>();
+            const int kind = setup != nullptr ? static_cast<int>(setup->enemyCharacterID) : -1;
+            if (kind >= 0 && static_cast<size_t>(kind) < levels.EnemyCharacter.size()) {
+                return {};
+            }
+        }
+    }
+    return "none of its stages has an enemy of a kind the enemy list holds";
 }
 
 std::vector<StageParent*> GameManager::Stages() const {

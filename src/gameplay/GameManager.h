@@ -16,6 +16,7 @@
 
 class AICharacter;
 class AnimationController;
+class LevelManager;
 class StageParent;
 class Weapon;
 
@@ -99,6 +100,8 @@ public:
     Weapon* LiveWeapon() const;
     // The stages of the current environment in play order; empty without one.
     std::vector<StageParent*> Stages() const;
+    // Why a built environment cannot be played; empty when it can.
+    static std::string UnplayableReason(SceneObject& environment, const LevelManager& levels);
 
     LevelResult Result() const { return result; }
     // Set up and not yet cleared.

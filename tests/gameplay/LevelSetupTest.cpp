@@ -4,6 +4,7 @@
 
 #include "gameplay/LevelTemplatesFixture.h"
 #include "gameplay/SetupCharacter.h"
+#include "platform/base/Log.h"
 #include "platform/render/Material.h"
 #include "platform/render/MeshRenderer.h"
 #include "weapons/Drill.h"
@@ -116,6 +117,49 @@ TEST_F(LevelSetupTest, ClearingRemovesTheLevelAndResetsTheCounters) {
 
     ASSERT_TRUE(SetUpLevel()) << "the next set-up builds the level again";
     EXPECT_EQ(game->CurrentLevelMaxEnemyCount, 4);
+}
+
+// Levels that cannot be played are passed over at set-up, so that the stored level does not
+// bring the player back to an empty or unwinnable level on every launch.
+TEST_F(LevelSetupTest, ALevelThatCannotBePlayedIsSkippedWithAnErrorLine) {
+    WriteAsset("Levels/Loop", R"({"name": "Loop", "children": [{"template": "Levels/Loop"},
+        {"template": "Levels/Loop"}, {"template": "Levels/Loop"}]})");
+    WriteAsset("Levels/Bad", "{ not json");
+    WriteAsset("Levels/Infinite", R"({"name": "Infinite", "position": [0, 1e999, 0]})");
+    WriteAsset("Levels/NoEnemies", R"({"name": "NoEnemies",
+        "components": [{"type": "EnvrionmentController", "fields": {"stageParents": ["S"]}}],
+        "children": [{"name": "S", "components": [{"type": "StageParent",
+            "fields": {"EnemysParent": "S/Enemies"}}], "children": [{"name": "Enemies"}]}]})");
+    const LevelManager::Level good = levels->levelControl.levels.front();
+    std::vector<LevelManager::Level> list;
+    for (const char* broken :
+         {"Levels/Missing", "Levels/Bad", "Levels/Loop", "Levels/Infinite", "Levels/NoEnemies"}) {
+        LevelManager::Level level = good;
+        level.ElementName = broken;
+        level.LevelEnvrionmentPrefab = AssetRef<Template>(broken);
+        list.push_back(level);
+    }
+    list.push_back(good);
+    levels->levelControl.levels = list;
+
+    Log::Capture log;
+    ASSERT_TRUE(SetUpLevel());
+    EXPECT_EQ(levels->CurrentLevel.ElementName, "Test");
+    EXPECT_EQ(StoredSettings::Current().GetInt("LEVELINDEX"), 5) << "the skip is stored";
+    EXPECT_EQ(game->Stages().size(), 3u);
+    for (const LevelManager::Level& broken : std::vector(list.begin(), list.end() - 1)) {
+        EXPECT_TRUE(log.ContainsError("level '" + broken.ElementName + "' cannot be played"))
+            << broken.ElementName;
+    }
+}
+
+TEST_F(LevelSetupTest, WhenNoLevelCanBePlayedTheSetUpSaysSoAndEnds) {
+    levels->levelControl.levels.front().LevelEnvrionmentPrefab = AssetRef<Template>("Levels/No");
+    levels->levelControl.levels.back().LevelEnvrionmentPrefab = AssetRef<Template>("Levels/No");
+    Log::Capture log;
+    SetUpLevel();
+    EXPECT_TRUE(log.ContainsError("no other level of the list can either"));
+    EXPECT_EQ(game->CurrentLevelParentObject.Get(), nullptr);
 }
 
 }  // namespace

@@ -3,14 +3,14 @@
 #include <cmath>
 #include <string_view>
 
+#include "platform/resources/BoundedJson.h"
 #include "platform/resources/ResourceLoader.h"
 
 namespace AnimationJson {
 
 bool ParseObject(const std::string& text, nlohmann::json& out, std::string& error) {
-    out = nlohmann::json::parse(text, nullptr, false);
+    out = BoundedJson::Parse(text, &error);
     if (out.is_discarded()) {
-        error = "not valid JSON";
         return false;
     }
     if (!out.is_object()) {

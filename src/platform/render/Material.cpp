@@ -2,8 +2,9 @@
 
 #include <nlohmann/json.hpp>
 
-#include "platform/resources/JsonFields.h"
 #include "platform/base/Log.h"
+#include "platform/resources/BoundedJson.h"
+#include "platform/resources/JsonFields.h"
 
 void Material::Fields(FieldVisitor& v) {
     Field(v, "kind", kind);
@@ -28,7 +29,7 @@ void Material::Fields(FieldVisitor& v) {
 
 std::shared_ptr<Material> Material::Parse(const std::string& text, const std::string& name,
                                           std::string& error) {
-    const nlohmann::json json = nlohmann::json::parse(text, nullptr, false);
+    const nlohmann::json json = BoundedJson::Parse(text);
     if (json.is_discarded() || !json.is_object()) {
         error = "not a JSON object";
         return nullptr;

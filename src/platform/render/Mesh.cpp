@@ -9,6 +9,7 @@
 
 #include "platform/base/Log.h"
 #include "platform/render/Window.h"
+#include "platform/resources/BoundedJson.h"
 #include "platform/resources/ResourceLoader.h"
 
 namespace {
@@ -119,7 +120,7 @@ std::shared_ptr<Mesh> Mesh::Find(const std::string& nameOrPath) {
 }
 
 bool Mesh::Parse(const std::string& text, MeshData& out, std::string& error) {
-    const nlohmann::json json = nlohmann::json::parse(text, nullptr, false);
+    const nlohmann::json json = BoundedJson::Parse(text);
     if (json.is_discarded() || !json.is_object()) {
         error = "not a JSON object";
         return false;

@@ -60,6 +60,18 @@ std::shared_ptr<Texture> Texture::LoadAsset(const std::string& resourcePath) {
         int width = 0;
         int height = 0;
         int channels = 0;
+        // The size is read from the header before anything is decoded: a picture that claims
+        // to be enormous is refused instead of taking gigabytes.
+        if (stbi_info(file.c_str(), &width, &height, &channels) == 0) {
+            Log::Error(resourcePath + ": cannot decode " + file + ": " + stbi_failure_reason());
+            return nullptr;
+        }
+        if (width > kMostSide || height > kMostSide) {
+            Log::Error(resourcePath + ": " + file + " is " + std::to_string(width) + " x " +
+                       std::to_string(height) + " pixels; pictures may be at most " +
+                       std::to_string(kMostSide) + " on a side");
+            return nullptr;
+        }
         unsigned char* pixels = stbi_load(file.c_str(), &width, &height, &channels, 4);
         if (pixels == nullptr) {
             Log::Error(resourcePath + ": cannot decode " + file + ": " + stbi_failure_reason());

@@ -14,6 +14,9 @@ public:
     Texture(const Texture&) = delete;
     Texture& operator=(const Texture&) = delete;
 
+    // Pictures larger than this on a side are refused (64 MB of pixels at the most).
+    static constexpr int kMostSide = 4096;
+
     // For the ResourceLoader: ResourceLoader::Load<Texture>("Pictures/Floor").
     static std::shared_ptr<Texture> LoadAsset(const std::string& resourcePath);
     // RGBA8 pixels, rows from the top.

@@ -112,12 +112,26 @@ void JsonFieldReader::Visit(const char* name, int32_t& value) {
     }
 }
 
+namespace {
+// A number that overflows a float (1e39) or JSON's own 1e999 would spread infinities and NaNs
+// through positions and physics; it is refused like a wrong type.
+bool ReadFiniteFloat(const nlohmann::json& node, float& out) {
+    if (!node.is_number()) {
+        return false;
+    }
+    const float value = node.get<float>();
+    if (!std::isfinite(value)) {
+        return false;
+    }
+    out = value;
+    return true;
+}
+}  // namespace
+
 void JsonFieldReader::Visit(const char* name, float& value) {
     if (const nlohmann::json* node = Lookup(name)) {
-        if (node->is_number()) {
-            value = node->get<float>();
-        } else {
-            Fail(name, "a number");
+        if (!ReadFiniteFloat(*node, value)) {
+            Fail(name, "a finite number");
         }
     }
 }
@@ -145,11 +159,10 @@ bool JsonFieldReader::ReadFloats(const char* name, float* out) {
         return false;
     }
     for (int i = 0; i < N; ++i) {
-        if (!(*node)[i].is_number()) {
-            Fail(name, "numbers in the array");
+        if (!ReadFiniteFloat((*node)[i], out[i])) {
+            Fail(name, "finite numbers in the array");
             return false;
         }
-        out[i] = (*node)[i].get<float>();
     }
     return true;
 }

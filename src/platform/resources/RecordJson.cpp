@@ -1,7 +1,8 @@
 #include "platform/resources/RecordJson.h"
 
-#include "platform/resources/JsonFields.h"
 #include "platform/base/Log.h"
+#include "platform/resources/BoundedJson.h"
+#include "platform/resources/JsonFields.h"
 
 namespace RecordJson {
 
@@ -13,7 +14,7 @@ std::string Write(RecordAccess& record) {
 }
 
 bool Read(std::string_view text, RecordAccess& record, std::string_view context) {
-    nlohmann::json json = nlohmann::json::parse(text, nullptr, false);
+    nlohmann::json json = BoundedJson::Parse(text);
     if (json.is_discarded() || !json.is_object()) {
         Log::Error(std::string(context) + ": the stored text is not a JSON object; kept as it was");
         return false;

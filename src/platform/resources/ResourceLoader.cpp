@@ -65,6 +65,11 @@ std::map<ResourceLoader::Key, std::shared_ptr<void>>& ResourceLoader::Cache() {
     return cache;
 }
 
+std::set<ResourceLoader::Key>& ResourceLoader::Failed() {
+    static std::set<Key> failed;
+    return failed;
+}
+
 size_t ResourceLoader::ReleaseUnused() {
     size_t released = 0;
     for (auto it = Cache().begin(); it != Cache().end();) {

@@ -3,6 +3,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <set>
 #include <string>
 #include <string_view>
 #include <typeindex>
@@ -34,9 +35,16 @@ public:
         if (it != Cache().end()) {
             return std::static_pointer_cast<T>(it->second);
         }
+        // A path that failed once fails again without another read and another log line:
+        // callers ask every frame, and the file does not change while the game runs.
+        if (Failed().contains(key)) {
+            return nullptr;
+        }
         std::shared_ptr<T> asset = T::LoadAsset(key.second);
         if (asset) {
             Cache()[key] = asset;
+        } else {
+            Failed().insert(key);
         }
         return asset;
     }
@@ -63,11 +71,16 @@ public:
     // Drops every cached asset that nothing outside the cache holds; returns how many.
     static size_t ReleaseUnused();
     static size_t CachedCount() { return Cache().size(); }
-    static void ClearCache() { Cache().clear(); }
+    // Also forgets the paths that failed, so that they are tried again.
+    static void ClearCache() {
+        Cache().clear();
+        Failed().clear();
+    }
 
 private:
     using Key = std::pair<std::type_index, std::string>;
     static std::map<Key, std::shared_ptr<void>>& Cache();
+    static std::set<Key>& Failed();
     static void AddJob(World& world, std::function<void()> job);
 };
 

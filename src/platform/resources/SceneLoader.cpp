@@ -2,9 +2,10 @@
 
 #include <nlohmann/json.hpp>
 
+#include "platform/base/Log.h"
+#include "platform/resources/BoundedJson.h"
 #include "platform/resources/ResourceLoader.h"
 #include "platform/resources/Template.h"
-#include "platform/base/Log.h"
 #include "platform/scene/World.h"
 
 namespace SceneLoader {
@@ -15,7 +16,7 @@ std::string PathOfIndex(int sceneIndex) {
         Log::Error("SceneLoader: no scene list at assets/Scenes/SceneList.json");
         return {};
     }
-    nlohmann::json list = nlohmann::json::parse(text, nullptr, false);
+    nlohmann::json list = BoundedJson::Parse(text);
     if (!list.is_array() || sceneIndex < 0 || sceneIndex >= static_cast<int>(list.size()) ||
         !list[sceneIndex].is_string()) {
         Log::Error("SceneLoader: the scene list has no scene " + std::to_string(sceneIndex));

@@ -1,8 +1,10 @@
 #include "platform/resources/Template.h"
 
+#include <cmath>
 #include <set>
 
 #include "platform/base/Log.h"
+#include "platform/resources/BoundedJson.h"
 #include "platform/resources/ComponentRegistry.h"
 #include "platform/resources/JsonFields.h"
 #include "platform/resources/ResourceLoader.h"
@@ -12,6 +14,9 @@
 namespace {
 
 constexpr int kMaxNesting = 16;
+// The nesting limit bounds depth, not breadth: a prop holding three copies of itself would
+// still make 3^16 objects. No asset comes near this many objects in one instantiation.
+constexpr int kMostObjects = 10000;
 
 // ---- Parsing: JSON text to plain nodes, with every shape checked ----
 
@@ -20,7 +25,8 @@ bool ReadVector(const nlohmann::json& value, glm::vec3& out) {
         return false;
     }
     for (int i = 0; i < 3; ++i) {
-        if (!value[i].is_number()) {
+        // Infinities (1e999, or past a float's range) would spread through the transforms.
+        if (!value[i].is_number() || !std::isfinite(value[i].get<float>())) {
             return false;
         }
         out[i] = value[i].get<float>();
@@ -69,7 +75,7 @@ bool ParseNode(const nlohmann::json& json, const std::string& where, TemplateNod
         if (auto it = json.find(key); it != json.end()) {
             glm::vec3 value;
             if (!ReadVector(*it, value)) {
-                return fail(std::string(key) + " must be [x, y, z]");
+                return fail(std::string(key) + " must be [x, y, z] of finite numbers");
             }
             std::string k = key;
             (k == "position"   ? node.position
@@ -183,6 +189,9 @@ public:
     SceneObject* Node(const TemplateNode& node, const std::string& where, SceneObject* parent,
                       SceneObject* scope) {
         SceneObject* object = nullptr;
+        if (tooMany) {
+            return nullptr;
+        }
         if (!node.nestedTemplate.empty()) {
             if (depth >= kMaxNesting) {
                 errors.push_back(where + ": templates nest more than " +
@@ -215,6 +224,13 @@ public:
                 ApplyFields(*component, override.fields, outerScope, where);
             }
         } else {
+            if (++created > kMostObjects) {
+                tooMany = true;
+                errors.push_back(where + ": one instantiation would make more than " +
+                                 std::to_string(kMostObjects) +
+                                 " objects; does a template hold copies of itself?");
+                return nullptr;
+            }
             object = &world.CreateObject(node.name.value_or("Object"), parent);
             world.SuspendHooks(*object);
         }
@@ -316,6 +332,8 @@ private:
     World& world;
     std::vector<Pending> references;
     int depth = 0;
+    int created = 0;
+    bool tooMany = false;
 };
 
 }  // namespace
@@ -326,11 +344,9 @@ Template::~Template() = default;
 
 std::shared_ptr<Template> Template::Parse(const std::string& text, const std::string& path,
                                           std::string* error) {
-    nlohmann::json json = nlohmann::json::parse(text, nullptr, false);
     std::string problem;
-    if (json.is_discarded()) {
-        problem = "the file is not valid JSON";
-    } else {
+    nlohmann::json json = BoundedJson::Parse(text, &problem);
+    if (!json.is_discarded()) {
         auto parsed = std::make_shared<Template>();
         parsed->path = path;
         if (ParseNode(json, "root", *parsed->root, problem)) {

@@ -3,8 +3,11 @@
 #include <epoxy/gl.h>
 #include <stb/stb_truetype.h>
 
+#include <cstdint>
 #include <fstream>
 #include <iterator>
+#include <string_view>
+#include <vector>
 
 #include "platform/base/Log.h"
 #include "platform/render/Window.h"
@@ -35,6 +38,44 @@ std::unique_ptr<Font> LoadFamily(bool bold) {
     return Font::Load(file);
 }
 
+uint32_t BigEndian(const std::vector<unsigned char>& data, size_t at, int bytes) {
+    uint32_t value = 0;
+    for (int i = 0; i < bytes; ++i) {
+        value = value << 8 | data[at + static_cast<size_t>(i)];
+    }
+    return value;
+}
+
+// The font reader trusts the file's table directory; a truncated or lying file would send it
+// reading past the end. Every table the directory names must lie inside the file.
+bool TablesInsideFile(const std::vector<unsigned char>& data) {
+    constexpr size_t kHeader = 12;
+    constexpr size_t kRecord = 16;
+    if (data.size() < kHeader) {
+        return false;
+    }
+    size_t start = 0;  // a collection names where its first font's directory starts
+    if (std::string_view(reinterpret_cast<const char*>(data.data()), 4) == "ttcf") {
+        start = BigEndian(data, 8, 4) > 0 && data.size() >= 16 ? BigEndian(data, 12, 4) : 0;
+        if (start == 0 || start + kHeader > data.size()) {
+            return false;
+        }
+    }
+    const size_t tables = BigEndian(data, start + 4, 2);
+    if (tables == 0 || start + kHeader + tables * kRecord > data.size()) {
+        return false;
+    }
+    for (size_t i = 0; i < tables; ++i) {
+        const size_t record = start + kHeader + i * kRecord;
+        const uint64_t offset = BigEndian(data, record + 8, 4);
+        const uint64_t length = BigEndian(data, record + 12, 4);
+        if (offset + length > data.size()) {
+            return false;
+        }
+    }
+    return true;
+}
+
 }  // namespace
 
 std::unique_ptr<Font> Font::Load(const std::string& file) {
@@ -46,6 +87,10 @@ std::unique_ptr<Font> Font::Load(const std::string& file) {
     std::unique_ptr<Font> font(new Font());
     font->fileData.assign(std::istreambuf_iterator<char>(in), {});
     font->info = std::make_unique<Info>();
+    if (!TablesInsideFile(font->fileData)) {
+        Log::Error("Font: " + file + " is truncated or damaged; refused");
+        return nullptr;
+    }
     if (stbtt_InitFont(&font->info->font, font->fileData.data(),
                        stbtt_GetFontOffsetForIndex(font->fileData.data(), 0)) == 0) {
         Log::Error("Font: " + file + " is not a TrueType font");

@@ -239,4 +239,66 @@ TEST_F(TemplateTest, AsynchronousSceneLoadReportsProgressAndReplacesTheRoots) {
     EXPECT_NE(world->FindObject("manager"), nullptr);
 }
 
+std::string NestedChildren(int depth) {
+    std::string text;
+    for (int i = 0; i < depth; ++i) {
+        text += "{\"children\": [";
+    }
+    text += "{}";
+    for (int i = 0; i < depth; ++i) {
+        text += "]}";
+    }
+    return text;
+}
+
+// Files a careless or hostile content maker could hand over: each gives an error line naming
+// the template and no object, never a crash, a hang or gigabytes.
+TEST_F(TemplateTest, HostileTemplatesAreRefusedWithAnErrorLine) {
+    struct HostileCase {
+        const char* name;
+        std::string text;
+        const char* error;
+    };
+    const HostileCase cases[] = {
+        {"Props/Triple",
+         R"({"name": "Triple", "children": [ {"template": "Props/Triple"},
+             {"template": "Props/Triple"}, {"template": "Props/Triple"} ]})",
+         "more than 10000 objects"},
+        {"Props/Deep", NestedChildren(20000), "more than 100 deep"},
+        {"Props/InfinitePosition", R"({"position": [0, 1e999, 0]})", "finite"},
+        {"Props/PastAFloat", R"({"scale": [1e39, 1, 1]})", "finite"},
+        {"Props/InfiniteField",
+         R"({"components": [ {"type": "Probe", "fields": {"speed": -1e999}} ]})", "finite"},
+        {"Props/FloatOverflowInAList",
+         R"({"components": [ {"type": "Probe", "fields": {"tint": [1, 1, 1e40, 1]}} ]})", "finite"},
+    };
+    for (const HostileCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        Write(c.name, c.text);
+        Log::Capture log;
+        EXPECT_EQ(InstantiateTemplate(*world, c.name), nullptr);
+        EXPECT_TRUE(log.ContainsError(c.name)) << "the error names the template";
+        EXPECT_TRUE(log.ContainsError(c.error));
+        world->Step(0.02f);
+        EXPECT_EQ(world->ObjectCount(), 0u) << "nothing of it is left behind";
+    }
+}
+
+TEST_F(TemplateTest, ATemplateThatFailedIsNotReadAgainNorLoggedAgain) {
+    Write("Props/Broken", "{ not json");
+    Log::Capture log;
+    for (int frame = 0; frame < 5; ++frame) {
+        EXPECT_EQ(InstantiateTemplate(*world, "Props/Broken"), nullptr);
+    }
+    size_t lines = 0;
+    for (const Log::Line& line : log.Lines()) {
+        lines += line.text.find("Props/Broken") != std::string::npos;
+    }
+    EXPECT_EQ(lines, 1u);
+    Write("Props/Broken", R"({"name": "Mended"})");
+    ResourceLoader::ClearCache();
+    EXPECT_NE(InstantiateTemplate(*world, "Props/Broken"), nullptr)
+        << "a cleared cache tries again";
+}
+
 }  // namespace

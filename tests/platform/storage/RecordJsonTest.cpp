@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "platform/resources/RecordJson.h"
 #include "platform/base/Log.h"
+#include "platform/resources/RecordJson.h"
 
 namespace {
 
@@ -83,6 +83,25 @@ TEST(RecordJson, InvalidTextIsAnErrorAndLeavesTheTargetUntouched) {
         EXPECT_FALSE(FromJson(text, record, "PlayerData")) << text;
         EXPECT_EQ(record.name, "kept") << text;
         EXPECT_TRUE(log.ContainsError("PlayerData")) << text;
+    }
+}
+
+TEST(RecordJson, StoredTextNestedTwentyThousandDeepIsRefusedNotACrash) {
+    const std::string open(20000, '[');
+    const std::string close(20000, ']');
+    const struct {
+        std::string text;
+        bool read;
+    } cases[] = {
+        {"{\"ID\": " + open + close + "}", false},
+        {open + close, false},
+        {"{\"name\": \"" + open + "\"}", true},  // brackets inside a string do not nest
+    };
+    for (const auto& c : cases) {
+        PlayerRecord record;
+        Log::Capture log;
+        EXPECT_EQ(FromJson(c.text, record, "PlayerData"), c.read) << c.text.substr(0, 12);
+        EXPECT_EQ(log.ContainsError("PlayerData"), !c.read);
     }
 }
 
