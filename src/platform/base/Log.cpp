@@ -4,10 +4,13 @@
 #include <cstdio>
 #include <ctime>
 
+#include "platform/base/FileRotation.h"
+
 namespace Log {
 
 namespace {
 std::FILE* logFile = nullptr;
+std::string logPath;
 bool quietStderr = false;
 Capture* activeCapture = nullptr;
 }  // namespace
@@ -39,6 +42,12 @@ void Write(Level level, std::string_view text) {
             std::fprintf(logFile, "%s [%s] %.*s\n", stamp.c_str(), tag,
                          static_cast<int>(text.size()), text.data());
             std::fflush(logFile);
+            // A run that logs without end moves on to a fresh file instead of filling the disk.
+            if (std::ftell(logFile) >= static_cast<long>(FileRotation::kMostBytes)) {
+                std::fclose(logFile);
+                FileRotation::RotateIfFull(logPath);
+                logFile = std::fopen(logPath.c_str(), "a");
+            }
         }
     }
     if (activeCapture != nullptr) {
@@ -55,6 +64,8 @@ void Error(std::string_view text) {
 
 void OpenFile(const std::string& path) {
     CloseFile();
+    logPath = path;
+    FileRotation::RotateIfFull(logPath);
     logFile = std::fopen(path.c_str(), "a");
     if (logFile == nullptr) {
         Error("Log: cannot open " + path + " for writing; logging to stderr only");

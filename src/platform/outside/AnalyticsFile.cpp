@@ -5,6 +5,7 @@
 #include <ctime>
 #include <fstream>
 
+#include "platform/base/FileRotation.h"
 #include "platform/base/Log.h"
 #include "platform/base/Version.h"
 
@@ -48,6 +49,7 @@ bool AnalyticsFile::Append(const std::string& event, const nlohmann::ordered_jso
     line["user"] = user;
     line["version"] = Version::Text();
     line["time"] = UtcNow();
+    FileRotation::RotateIfFull(path);
     std::ofstream out(path, std::ios::app | std::ios::binary);
     // Text from outside may not be valid UTF-8; replace such bytes rather than throw.
     out << line.dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace) << '\n';

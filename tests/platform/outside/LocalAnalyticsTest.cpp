@@ -1,8 +1,10 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
 #include <memory>
 
+#include "platform/base/FileRotation.h"
 #include "platform/base/Log.h"
 #include "platform/base/Version.h"
 #include "platform/outside/AnalyticsFile.h"
@@ -151,4 +153,14 @@ TEST_F(LocalAnalyticsTest, KeysAreIndependentAndUnknownKeysGiveZero) {
     EXPECT_EQ(analytics.StopTimer("Get2x"), 0);
     EXPECT_EQ(analytics.StopTimer("never started"), 0);
     EXPECT_FALSE(analytics.HasTimer("never started"));
+}
+
+TEST(AnalyticsFileTest, AFullRecordMovesAsideAndTheNextEventStartsAFreshOne) {
+    TemporaryDirectory directory;
+    const std::string path = directory.File("analytics.jsonl");
+    std::ofstream(path) << std::string(FileRotation::kMostBytes, '\n');
+    AnalyticsFile file(directory.Path());
+    ASSERT_TRUE(file.Append("design", nlohmann::ordered_json::object()));
+    EXPECT_EQ(ReadAnalyticsLines(path).size(), 1u);
+    EXPECT_EQ(std::filesystem::file_size(path + ".1"), FileRotation::kMostBytes);
 }
