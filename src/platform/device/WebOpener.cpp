@@ -11,8 +11,8 @@
 #include <filesystem>
 #include <vector>
 
-#include "platform/resources/ResourceLoader.h"
 #include "platform/base/Log.h"
+#include "platform/resources/ResourceLoader.h"
 
 namespace {
 
@@ -162,9 +162,11 @@ WebOpener::Checked CheckDocument(std::string_view address) {
         file = fs::path(ResourceLoader::Root()) / file;
     }
     std::error_code error;
-    const fs::path docs = fs::weakly_canonical(fs::path(ResourceLoader::Root()) / "docs", error);
-    if (error) {
-        return Refuse("the game's docs folder cannot be found");
+    // The real docs folder is the one inside the real asset folder: a docs folder that is
+    // itself a link would carry the check to wherever it points.
+    const fs::path docs = fs::canonical(ResourceLoader::Root(), error) / "docs";
+    if (error || fs::canonical(docs, error) != docs || error) {
+        return Refuse("the game's docs folder cannot be found inside the assets");
     }
     // Canonical paths resolve "..", "." and symbolic links before the comparison.
     const fs::path resolved = fs::weakly_canonical(file, error);
@@ -179,6 +181,16 @@ WebOpener::Checked CheckDocument(std::string_view address) {
     }
     if (!fs::is_regular_file(resolved, error)) {
         return Refuse("no such document");
+    }
+    // The opener would run a script, a program or a desktop launcher; only the kinds of
+    // document the game ships are handed over.
+    std::string extension = resolved.extension().string();
+    std::transform(extension.begin(), extension.end(), extension.begin(),
+                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    static const char* const kDocumentTypes[] = {".html", ".htm", ".txt", ".pdf", ".png"};
+    if (std::none_of(std::begin(kDocumentTypes), std::end(kDocumentTypes),
+                     [&](const char* type) { return extension == type; })) {
+        return Refuse("only .html, .htm, .txt, .pdf and .png documents may be opened");
     }
     const std::string text = resolved.string();
     if (std::any_of(text.begin(), text.end(), [](char c) { return IsForbidden(c) && c != ' '; })) {
@@ -215,7 +227,8 @@ std::string FindProgram(const std::string& program) {
 }
 
 // Starts the program detached: a short-lived child starts it and exits at once, so the opener
-// never becomes our zombie and the game does not wait for the browser.
+// never becomes our zombie and the game does not wait for the browser. True only once the
+// program itself runs: the child learns through a pipe that closes on exec whether it did.
 bool StartDetached(const std::string& program, const std::string& argument) {
     std::vector<char*> argv = {const_cast<char*>(program.c_str()),
                                const_cast<char*>(argument.c_str()), nullptr};
@@ -226,17 +239,32 @@ bool StartDetached(const std::string& program, const std::string& argument) {
     if (child == 0) {
         // Only async-signal-safe calls from here on: this process is a copy of a threaded one.
         setsid();
+        int report[2];
+        if (pipe2(report, O_CLOEXEC) != 0) {
+            _exit(1);
+        }
         const pid_t grandchild = fork();
         if (grandchild == 0) {
+            close(report[0]);
             const int devNull = open("/dev/null", O_RDWR);
             if (devNull >= 0) {
                 dup2(devNull, STDIN_FILENO);
                 dup2(devNull, STDOUT_FILENO);
             }
             execv(argv[0], argv.data());
+            const int reason = errno;
+            [[maybe_unused]] const ssize_t sent = write(report[1], &reason, sizeof reason);
             _exit(127);
         }
-        _exit(grandchild < 0 ? 1 : 0);
+        close(report[1]);
+        if (grandchild < 0) {
+            _exit(1);
+        }
+        int reason = 0;
+        ssize_t got;
+        while ((got = read(report[0], &reason, sizeof reason)) < 0 && errno == EINTR) {
+        }
+        _exit(got == 0 ? 0 : 1);  // end of file: the exec went through
     }
     int status = 0;
     while (waitpid(child, &status, 0) < 0 && errno == EINTR) {

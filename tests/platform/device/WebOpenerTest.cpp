@@ -7,9 +7,9 @@
 #include <fstream>
 #include <thread>
 
+#include "platform/base/Log.h"
 #include "platform/device/WebOpener.h"
 #include "platform/resources/ResourceLoader.h"
-#include "platform/base/Log.h"
 #include "support/WorldFixture.h"
 
 namespace {
@@ -26,6 +26,11 @@ protected:
         std::ofstream(assets.File("docs/Privacy.html")) << "<p>privacy</p>";
         std::ofstream(assets.File("docs/legal/Terms.html")) << "<p>terms</p>";
         std::ofstream(assets.File("Secret.json")) << "{}";
+        std::ofstream(assets.File("docs/Notes.txt")) << "notes";
+        for (const char* runnable : {"docs/run.sh", "docs/Launch.desktop", "docs/tool"}) {
+            std::ofstream(assets.File(runnable)) << "#!/bin/sh\ntouch /tmp/owned\n";
+            chmod(assets.File(runnable).c_str(), 0755);
+        }
         fs::create_symlink(assets.File("Secret.json"), assets.File("docs/Escape.html"));
         ResourceLoader::SetRoot(assets.Path());
 
@@ -104,6 +109,11 @@ TEST_F(WebOpenerTest, OnlyWebAddressesAndTheGamesOwnDocumentsPass) {
         {"docs/Missing.html", Verdict::Refused},
         {"file://otherhost/docs/Privacy.html", Verdict::Refused},
         {"/etc/passwd", Verdict::Refused},
+        // Only the kinds of document the game ships; nothing the opener would run.
+        {"docs/Notes.txt", Verdict::Document},
+        {"docs/run.sh", Verdict::Refused},
+        {"docs/Launch.desktop", Verdict::Refused},
+        {"docs/tool", Verdict::Refused},
     };
     for (const AddressCase& c : cases) {
         const WebOpener::Checked checked = WebOpener::Check(c.address);
@@ -138,6 +148,29 @@ TEST_F(WebOpenerTest, ARefusedAddressIsAnErrorLineAndStartsNothing) {
     std::this_thread::sleep_for(std::chrono::milliseconds(100));
     EXPECT_FALSE(std::filesystem::exists(scratch.File("args")));
     EXPECT_FALSE(std::filesystem::exists(scratch.File("owned")));
+}
+
+TEST_F(WebOpenerTest, ADocsFolderThatIsALinkOutOfTheAssetsIsRefused) {
+    TemporaryDirectory elsewhere;
+    TemporaryDirectory linked;
+    std::ofstream(elsewhere.File("Privacy.html")) << "<p>not ours</p>";
+    std::filesystem::create_symlink(elsewhere.Path(), linked.File("docs"));
+    ResourceLoader::SetRoot(linked.Path());
+    EXPECT_EQ(WebOpener::Check("docs/Privacy.html").verdict, Verdict::Refused);
+    EXPECT_EQ(WebOpener::Check("file://" + linked.File("docs/Privacy.html")).verdict,
+              Verdict::Refused);
+}
+
+TEST_F(WebOpenerTest, AnOpenerThatCannotRunIsAFailureAndNothingSaysOpening) {
+    const std::string broken = scratch.File("broken-opener");
+    std::ofstream(broken) << "\x7f"
+                          << "not a program, although marked as one";
+    chmod(broken.c_str(), 0755);
+    WebOpener::SetOpenerProgram(broken);
+    Log::Capture log;
+    EXPECT_FALSE(WebOpener::Open("https://example.com/"));
+    EXPECT_FALSE(log.Contains("opening"));
+    EXPECT_TRUE(log.ContainsError("could not start"));
 }
 
 TEST_F(WebOpenerTest, AMissingOpenerIsReportedNotPretended) {
