@@ -3,6 +3,7 @@
 #include "platform/app/InputReplay.h"
 #include "platform/app/RunArguments.h"
 #include "platform/app/RunDigest.h"
+#include "platform/app/SavingNotice.h"
 #include "platform/app/StatsPanel.h"
 #include "platform/app/WindowActivity.h"
 
@@ -233,6 +234,7 @@ bool Application::Prepare() {
         exitCode = 1;
         return false;
     }
+    SavingNotice::Create(*world);
     stats.Milestone("start_scene_loaded");
     return true;
 }

@@ -86,8 +86,8 @@ std::vector<CommandLineOption> EngineOptions(CommandLine& c) {
          [&c](V v) { return NonEmpty(v, c.replayFile); }},
         {"--window", "WxH", "window size in pixels (default 540x960)",
          [&c](V v) { return ParseSize(v, 16384, c.width, c.height); }},
-        {"--resolution", "WxH", "logical render resolution (default 1080x1920)",
-         [&c](V v) { return ParseSize(v, 8192, c.renderWidth, c.renderHeight); }},
+        {"--resolution", "WxH", "logical render resolution (default 1080x1920, at most 4096x4096)",
+         [&c](V v) { return ParseSize(v, 1 << 20, c.renderWidth, c.renderHeight); }},
         {"--debug-draw", "",
          "draw the debug view: colliders, joints, contacts, paths, aim, reach (F4 toggles)",
          [&c](V) { return c.debugDraw = true; }},
@@ -148,6 +148,14 @@ bool CommandLine::Parse(int argc, const char* const* argv, std::string& error,
     }
     if (!recordFile.empty() && !replayFile.empty()) {
         error = "--record and --replay do not go together";
+        return false;
+    }
+    if (renderWidth > kMostRenderSide || renderHeight > kMostRenderSide) {
+        // The renderer keeps several frame buffers of this size (multisampled, resolved,
+        // logical); past this they take gigabytes.
+        error = "--resolution " + std::to_string(renderWidth) + "x" + std::to_string(renderHeight) +
+                " is more than the renderer can allocate; at most " +
+                std::to_string(kMostRenderSide) + "x" + std::to_string(kMostRenderSide);
         return false;
     }
     return true;

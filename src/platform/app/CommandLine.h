@@ -37,6 +37,7 @@ struct CommandLine {
     std::string replayFile;
     int width = 540;  // window size in screen pixels
     int height = 960;
+    static constexpr int kMostRenderSide = 4096;
     int renderWidth = 1080;  // logical resolution the game renders at
     int renderHeight = 1920;
     std::vector<std::string> given;  // every argument parsed, in order (a recording keeps them)

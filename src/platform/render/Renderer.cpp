@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <cstdio>
 #include <limits>
 
 #include <glm/geometric.hpp>
@@ -319,7 +320,23 @@ bool Renderer::SaveScreenshot(const std::string& path) {
     for (size_t i = 3; i < opaque.size(); i += 4) {
         opaque[i] = 255;  // the frame is shown opaque, whatever the blending left in alpha
     }
-    if (stbi_write_png(path.c_str(), size.x, size.y, 4, opaque.data(), size.x * 4) == 0) {
+    // Encoded in memory and written here, so that a short write (a full device) and a failed
+    // close are seen: the library's own file writer does not check them.
+    std::vector<unsigned char> png;
+    const int encoded = stbi_write_png_to_func(
+        [](void* context, void* data, int bytes) {
+            auto* out = static_cast<std::vector<unsigned char>*>(context);
+            out->insert(out->end(), static_cast<unsigned char*>(data),
+                        static_cast<unsigned char*>(data) + bytes);
+        },
+        &png, size.x, size.y, 4, opaque.data(), size.x * 4);
+    std::FILE* file = encoded != 0 ? std::fopen(path.c_str(), "wb") : nullptr;
+    bool written = file != nullptr && std::fwrite(png.data(), 1, png.size(), file) == png.size();
+    if (file != nullptr) {
+        written = std::fflush(file) == 0 && written;
+        written = std::fclose(file) == 0 && written;
+    }
+    if (!written) {
         Log::Error("Renderer: cannot write the screenshot " + path);
         return false;
     }

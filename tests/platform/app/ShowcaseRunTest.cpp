@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <set>
 #include <string>
 
@@ -81,6 +82,20 @@ TEST(ShowcaseRunTest, AScreenshotThatCannotBeWrittenFailsTheRun) {
                           data.File("no/such/folder/shot.png"),
                       data.Path()),
               1);
+    // A device that takes no byte: the file opens, and every write fails.
+    EXPECT_EQ(RunGame("--scene Showcase --frames 1 --fixed-dt 0.0166 --resolution 64x64 "
+                      "--screenshot /dev/full",
+                      data.Path()),
+              1);
+}
+
+TEST(ShowcaseRunTest, AResolutionPastWhatTheRendererTakesIsAClearError) {
+    TemporaryDirectory data;
+    EXPECT_EQ(RunGame("--scene Showcase --frames 1 --resolution 8192x8192", data.Path()), 2);
+    std::ifstream out(data.File("out.txt"));
+    const std::string said((std::istreambuf_iterator<char>(out)), {});
+    EXPECT_NE(said.find("--resolution"), std::string::npos) << said;
+    EXPECT_NE(said.find("4096"), std::string::npos) << "the limit is named: " << said;
 }
 
 struct SceneOptionCase {
