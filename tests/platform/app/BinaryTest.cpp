@@ -5,13 +5,11 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <array>
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
-
-#include <array>
-#include <cstdio>
-#include <fstream>
 #include <regex>
 #include <string>
 
