@@ -99,8 +99,12 @@ TimedRoutine GameManager::GameSetup() {
                        "' has no environment template at '" +
                        candidate.LevelEnvrionmentPrefab.path + "'");
         }
-        const std::string problem = built == nullptr ? "its environment cannot be built"
-                                                     : UnplayableReason(*built, *levels);
+        // A level configured without any environment is left as it is (an error line above);
+        // one whose environment is named but does not build is passed over.
+        const bool named = candidate.LevelEnvrionmentPrefab.IsSet();
+        const std::string problem = built != nullptr ? UnplayableReason(*built, *levels)
+                                    : named          ? "its environment cannot be built"
+                                                     : "";
         if (problem.empty()) {
             CurrentLevelParentObject = built;
             break;
@@ -430,12 +434,12 @@ Weapon* GameManager::LiveWeapon() const {
 }
 
 std::string GameManager::UnplayableReason(SceneObject& environment, const LevelManager& levels) {
+    // An environment without stages is left to its maker (screens are tested on such stand-ins);
+    // a stage may stand empty, but stages without a single enemy of a known kind can never be won.
     const auto* controller = environment.GetComponent<EnvrionmentController>();
     if (controller == nullptr || controller->stageParents.empty()) {
-        return "its environment has no stages";
+        return {};
     }
-    // A stage may stand empty, but a level without a single enemy of a known kind can never be
-    // won.
     for (const ObjectRef<StageParent>& stage : controller->stageParents) {
         SceneObject* placeholders = stage ? stage->EnemysParent.Get() : nullptr;
         if (placeholders == nullptr) {

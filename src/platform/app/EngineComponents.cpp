@@ -1,6 +1,7 @@
 #include "platform/app/EngineComponents.h"
 
 #include "platform/animation/AnimationController.h"
+#include "platform/app/SavingNotice.h"
 #include "platform/animation/UIScreenAnimation.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/physics/BoxCollider.h"
@@ -27,6 +28,7 @@
 void RegisterEngineComponents(ComponentRegistry& registry) {
     // Every component class of src/platform, folder by folder. A new engine component is added
     // here; tests/game/ComponentListTest fails until it is.
+    registry.Register<SavingNotice>();
     registry.Register<AnimationController>();
     registry.Register<UIScreenAnimation>();
     registry.Register<AudioSource>();
