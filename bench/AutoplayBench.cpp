@@ -19,7 +19,6 @@
 #include "platform/base/Log.h"
 #include "platform/base/Random.h"
 #include "platform/device/DeviceInfo.h"
-#include "platform/input/Pointer.h"
 #include "platform/outside/OutsideServices.h"
 #include "platform/resources/ComponentRegistry.h"
 #include "platform/resources/SceneLoader.h"
@@ -65,7 +64,6 @@ int main() {
     StoredSettings::SetCurrent(settings.get());
     DeviceInfo::SetDataDirectory(data);
     Random::Seed(7);
-    Pointer::Reset();
     auto world = std::make_unique<World>();
     LocalServiceSettings services;
     services.dataDirectory = data;

@@ -29,7 +29,6 @@
 #include "platform/app/EngineComponents.h"
 #include "platform/base/Log.h"
 #include "platform/base/Random.h"
-#include "platform/input/Pointer.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/RigidBody.h"
 #include "platform/resources/ComponentRegistry.h"
@@ -174,7 +173,6 @@ int main(int argc, char** argv) {
     std::unique_ptr<StoredSettings> settings = StoredSettings::Open(data);
     StoredSettings::SetCurrent(settings.get());
     Random::Seed(5);
-    Pointer::Reset();
 
     auto world = std::make_unique<World>();
     if (SceneLoader::Load(*world, SceneLoader::PathOfIndex(0)) == nullptr) {

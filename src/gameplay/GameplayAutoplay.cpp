@@ -213,7 +213,7 @@ AICharacter* GameplayAutoplay::PickTarget(GameManager& game) const {
 
 void GameplayAutoplay::Release() {
     if (holding) {
-        Pointer::InjectUp(pointer);
+        world.Subsystem<Pointer>().InjectUp(pointer);
         holding = false;
     }
     target.Reset();
@@ -245,7 +245,7 @@ void GameplayAutoplay::Play(GameManager& game) {
     const double now = world.Time().time;
     if (!holding) {
         pointer = glm::clamp(glm::vec2(screen), glm::vec2(1.0f), size - 1.0f);
-        Pointer::InjectDown(pointer);
+        world.Subsystem<Pointer>().InjectDown(pointer);
         holding = true;
         target = enemy;
         pressedAt = now;
@@ -290,5 +290,5 @@ void GameplayAutoplay::Play(GameManager& game) {
         return;
     }
     pointer = kept;
-    Pointer::InjectMove(pointer);
+    world.Subsystem<Pointer>().InjectMove(pointer);
 }

@@ -100,7 +100,8 @@ void PlayerAimController::SetAim() {
     if (pivot == nullptr) {
         return;
     }
-    const glm::vec2 position = Pointer::Position();
+    Pointer& input = GetWorld().Subsystem<Pointer>();
+    const glm::vec2 position = input.Position();
     const glm::vec3 pointer(position.x, position.y, 0.0f);
     const float width = ScreenWidth();
     const float height = ScreenHeight();
@@ -111,10 +112,10 @@ void PlayerAimController::SetAim() {
     // A press that began on a button, or on a screen that takes presses, belongs to the UI for
     // as long as it lasts: it neither aims nor fires.
     const bool pressForPlay = !UiSystem::PointerPressIsOnUi();
-    if (Pointer::WentDown() && pressForPlay) {
+    if (input.WentDown() && pressForPlay) {
         PressSnap(pointer);
     }
-    if (Pointer::Held() && pressForPlay) {
+    if (input.Held() && pressForPlay) {
         if (!Pressed) {
             Pressed = true;
             PressSnap(pointer);
@@ -129,7 +130,7 @@ void PlayerAimController::SetAim() {
         TempEuler = glm::vec3(current.x - DeltaMousePosition.y, current.y + DeltaMousePosition.x,
                               current.z);
     }
-    if (Pointer::WentUp()) {
+    if (input.WentUp()) {
         Pressed = false;
         if (FirePointReturnDefaultPosRotActive) {
             TempEuler = FirePointStartRot + PlayerForward;

@@ -54,7 +54,7 @@ void ScreenAutoplay::CountResults() {
 void ScreenAutoplay::Update() {
     const double now = world.Time().unscaledTime;
     if (holding) {
-        Pointer::InjectUp(heldAt);
+        world.Subsystem<Pointer>().InjectUp(heldAt);
         holding = false;
         return;
     }
@@ -89,7 +89,7 @@ void ScreenAutoplay::Update() {
     if (target->what == "ShowAdReward" && screen != nullptr) {
         ScreenTapTargets::NoteRewardTried(*screen);
     }
-    Pointer::InjectDown(target->position);
+    world.Subsystem<Pointer>().InjectDown(target->position);
     holding = true;
     heldAt = target->position;
     nextTapAt = now + kTapInterval;

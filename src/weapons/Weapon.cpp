@@ -52,8 +52,9 @@ void Weapon::GunSetUp() {
 bool Weapon::CanFire() const {
     const Character* character = Character::Instance.Get();
     AnimationController* controller = animator.Get();
-    return Pointer::Held() && !UiSystem::PointerPressIsOnUi() && BulletCount >= 1 && !Reloading &&
-           controller != nullptr && controller->IsInState(IdleAnimationName) && Active &&
+    return GetWorld().Subsystem<Pointer>().Held() && !UiSystem::PointerPressIsOnUi() &&
+           BulletCount >= 1 && !Reloading && controller != nullptr &&
+           controller->IsInState(IdleAnimationName) && Active &&
            (character == nullptr || !character->IsMoveable);
 }
 

@@ -57,7 +57,7 @@ TEST_F(AimTest, TheAimRayGoesThroughAFixedHeightInTheUpperHalfAndIsLiftedInTheLo
 TEST_F(AimTest, APressTurnsThePivotAtOnceToWhereTheAimRayMeetsTheWorld) {
     Wall(30.0f);
     Step();
-    Pointer::InjectDown({700.0f, 1300.0f});
+    Input().InjectDown({700.0f, 1300.0f});
     Step();
     RaycastHit hit;
     const Ray ray = camera->ScreenPointToRay({700.0f, 1440.0f, 0.0f});
@@ -81,13 +81,13 @@ TEST_F(AimTest, APressThatBeginsOnAWidgetTakingPressesNeverAims) {
     for (const bool takesPresses : {true, false}) {
         SCOPED_TRACE(takesPresses);
         image.raycastTarget = takesPresses;
-        Pointer::InjectUp({540.0f, 960.0f});
+        Input().InjectUp({540.0f, 960.0f});
         Step(30);  // the aim settles back
         const glm::vec3 before = Aim();
-        Pointer::InjectDown({900.0f, 1300.0f});
+        Input().InjectDown({900.0f, 1300.0f});
         Step();
         for (int i = 1; i <= 10; ++i) {  // and drags, still held
-            Pointer::InjectMove({900.0f - 40.0f * i, 1300.0f});
+            Input().InjectMove({900.0f - 40.0f * i, 1300.0f});
             Step();
         }
         const float turned = glm::length(Aim() - before);
@@ -100,7 +100,7 @@ TEST_F(AimTest, APressThatBeginsOnAWidgetTakingPressesNeverAims) {
 }
 
 TEST_F(AimTest, APressIntoNothingAimsAtTheFarEndOfTheRay) {
-    Pointer::InjectDown({400.0f, 1500.0f});
+    Input().InjectDown({400.0f, 1500.0f});
     Step();
     const Ray ray = camera->ScreenPointToRay({400.0f, 1440.0f, 0.0f});
     const glm::vec3 far = ray.GetPoint(aim->RayMaxLength);
@@ -109,10 +109,10 @@ TEST_F(AimTest, APressIntoNothingAimsAtTheFarEndOfTheRay) {
 }
 
 TEST_F(AimTest, DraggingAcrossTheScreenAsksForMoreYawThanTheWindowAllows) {
-    Pointer::InjectDown({0.0f, 1500.0f});
+    Input().InjectDown({0.0f, 1500.0f});
     Step();
     for (int i = 1; i <= 30; ++i) {
-        Pointer::InjectMove({1080.0f * i / 30.0f, 1500.0f});
+        Input().InjectMove({1080.0f * i / 30.0f, 1500.0f});
         Step();
         const float yaw = Towards(0.0f, Aim().y);
         ASSERT_LE(yaw, 18.0f + 1e-3f) << "frame " << i;
@@ -128,15 +128,15 @@ TEST_F(AimTest, ThePitchStaysBetween21UpAnd18DownOfTheFacing) {
         float dragTo, expected;
     };
     for (const Case c : {Case{0.0f, 26.795f + 18.0f}, Case{1920.0f, 26.795f - 21.0f}}) {
-        Pointer::InjectDown({540.0f, 960.0f});
+        Input().InjectDown({540.0f, 960.0f});
         Step();
         for (int i = 1; i <= 20; ++i) {
-            Pointer::InjectMove({540.0f, 960.0f + (c.dragTo - 960.0f) * i / 20.0f});
+            Input().InjectMove({540.0f, 960.0f + (c.dragTo - 960.0f) * i / 20.0f});
             Step();
         }
         Advance(0.5f);
         EXPECT_NEAR(Aim().x, c.expected, 0.05f) << "dragging to " << c.dragTo;
-        Pointer::InjectUp({540.0f, c.dragTo});
+        Input().InjectUp({540.0f, c.dragTo});
         Step();
     }
 }
@@ -158,11 +158,11 @@ TEST_F(AimTest, ReleasingLeavesTheAimOrSendsItBackToRest) {
     for (const bool returns : {false, true}) {
         aim->FirePointReturnDefaultPosRotActive = returns;
         aim->FirePointStartRot = {0.0f, 5.0f, 0.0f};
-        Pointer::InjectDown({540.0f, 1500.0f});
+        Input().InjectDown({540.0f, 1500.0f});
         Step();
-        Pointer::InjectMove({640.0f, 1500.0f});
+        Input().InjectMove({640.0f, 1500.0f});
         Step();
-        Pointer::InjectUp({640.0f, 1500.0f});
+        Input().InjectUp({640.0f, 1500.0f});
         const glm::vec3 before = aim->TempEuler;
         Step();
         if (returns) {
@@ -177,14 +177,14 @@ TEST_F(AimTest, ReleasingLeavesTheAimOrSendsItBackToRest) {
 TEST_F(AimTest, WhileTheScenePinsTheAimOnlyAPressTurnsItEvenOutsideTheWindow) {
     aim->MaxHorizontalClamp = 5.0f;
     aim->isMovingPlayer = true;
-    Pointer::InjectDown({1000.0f, 1500.0f});
+    Input().InjectDown({1000.0f, 1500.0f});
     Step();
     const float snapped = Towards(0.0f, Aim().y);
     EXPECT_GT(snapped, 10.0f) << "the snap aims at the touched point";
-    Pointer::InjectMove({100.0f, 1500.0f});
+    Input().InjectMove({100.0f, 1500.0f});
     Advance(0.3f);
     EXPECT_NEAR(Towards(0.0f, Aim().y), snapped, 1e-3f) << "drags change nothing";
-    Pointer::InjectUp({100.0f, 1500.0f});
+    Input().InjectUp({100.0f, 1500.0f});
     Step();
 
     aim->isMovingPlayer = false;
@@ -208,9 +208,9 @@ TEST_F(AimTest, TheWindowWorksAcrossTheSeam) {
 TEST_F(AimTest, NothingMovesWhileControlsAreOff) {
     SetControls(false);
     const glm::vec3 before = Aim();
-    Pointer::InjectDown({1000.0f, 1500.0f});
+    Input().InjectDown({1000.0f, 1500.0f});
     Step();
-    Pointer::InjectMove({100.0f, 1500.0f});
+    Input().InjectMove({100.0f, 1500.0f});
     Step();
     EXPECT_EQ(Aim(), before);
     EXPECT_FALSE(aim->Pressed);

@@ -62,7 +62,7 @@ TEST_F(AutoplayBotTest, WithoutScreensItStartsPlayWinsThroughThePointerAndRebuil
     bool pressed = false;
     for (int i = 0; i < 60 * 60 && game->Result() == GameManager::LevelResult::None; ++i) {
         Step();
-        pressed = pressed || Pointer::Held();
+        pressed = pressed || Input().Held();
     }
     ASSERT_EQ(game->Result(), GameManager::LevelResult::Won);
     EXPECT_TRUE(pressed);
@@ -85,7 +85,7 @@ TEST_F(AutoplayBotTest, WithoutScreensItStartsPlayWinsThroughThePointerAndRebuil
     }
     EXPECT_TRUE(game->LevelReady());
     EXPECT_EQ(game->CurrentHitEnemyCount, 0);
-    EXPECT_FALSE(Pointer::Held()) << "the finger is lifted between levels";
+    EXPECT_FALSE(Input().Held()) << "the finger is lifted between levels";
 }
 
 TEST_F(AutoplayBotTest, ItsReportIsOneLineOfJsonInTheAgreedOrder) {

@@ -59,9 +59,9 @@ TEST_F(ContentTest, EveryWeaponTemplateDescribesItselfAndFiresThroughItsAnimatio
         ASSERT_TRUE(weapon.animator);
         EXPECT_TRUE(weapon.animator->IsInState(weapon.IdleAnimationName));
         weapon.Active = true;
-        Pointer::InjectDown({540, 1200});
+        Input().InjectDown({540, 1200});
         Advance(1.5f);
-        Pointer::InjectUp({540, 1200});
+        Input().InjectUp({540, 1200});
         Step();
         EXPECT_GE(weapon.ShotsFired(), 2) << "holding fires again after the shoot animation";
         Advance(3.0f);

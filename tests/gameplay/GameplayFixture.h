@@ -37,7 +37,6 @@ protected:
         StoredSettings::Current().DeleteAll();
         ResourceLoader::SetRoot(assets.Path());
         ResourceLoader::ClearCache();
-        Pointer::Reset();
         WriteAsset("Animations/Enemy", R"({
             "parameters": [{"name": "Idle", "type": "bool"}, {"name": "Walk", "type": "bool"},
                            {"name": "Attack", "type": "bool"}],
@@ -72,7 +71,6 @@ protected:
     }
 
     void TearDown() override {
-        Pointer::Reset();
         ResourceLoader::ClearCache();
         ResourceLoader::SetRoot(STAGESTRIKE_ASSET_DIR);
     }

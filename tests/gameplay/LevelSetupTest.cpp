@@ -67,7 +67,7 @@ TEST_F(LevelSetupTest, WithoutItsWeaponTemplateTheLevelRunsWithoutAWeapon) {
     ASSERT_TRUE(SetUpLevel());
     EXPECT_EQ(game->LiveWeapon(), nullptr);
     SetControls(true);
-    Pointer::InjectDown({540, 1200});
+    Input().InjectDown({540, 1200});
     // The last enemy of the last stage wins the level and combo mode finds no weapon to change.
     BuildLevel({{{{0, 0, 0}}, 2}});
     game->stageDatas[0].EnemyChars[0]->OpenRagDoll();

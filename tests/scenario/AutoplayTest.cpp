@@ -18,7 +18,6 @@
 #include "gameplay/PlayerAimController.h"
 #include "platform/base/Random.h"
 #include "platform/device/DeviceInfo.h"
-#include "platform/input/Pointer.h"
 #include "platform/outside/OutsideServices.h"
 #include "platform/resources/SceneLoader.h"
 #include "platform/storage/StoredSettings.h"
@@ -38,7 +37,6 @@ public:
         settings = StoredSettings::Open(data);
         StoredSettings::SetCurrent(settings.get());
         DeviceInfo::SetDataDirectory(data);
-        Pointer::Reset();
         Random::Seed(11);
         world = std::make_unique<World>();
         LocalServiceSettings services;
@@ -51,7 +49,6 @@ public:
     }
     ~Game() {
         world.reset();
-        Pointer::Reset();
         StoredSettings::SetCurrent(nullptr);
     }
 

@@ -42,7 +42,7 @@ public:
     void Frame() {
         if (held > 0) {
             if (--held == 0) {
-                Pointer::InjectUp(at);
+                world.Subsystem<Pointer>().InjectUp(at);
             }
             return;
         }
@@ -50,7 +50,7 @@ public:
             return;
         }
         at = Where();
-        Pointer::InjectDown(at);
+        world.Subsystem<Pointer>().InjectDown(at);
         held = std::uniform_int_distribution<int>(1, 8)(random);
         ++taps;
     }
@@ -97,7 +97,6 @@ protected:
         std::unique_ptr<StoredSettings> settings = StoredSettings::Open(data);
         StoredSettings::SetCurrent(settings.get());
         DeviceInfo::SetDataDirectory(data);
-        Pointer::Reset();
         Random::Seed(seed);
         const std::string opener = WebOpener::OpenerProgram();
         WebOpener::SetOpenerProgram("true");  // taps on the links open nothing here
@@ -177,7 +176,6 @@ protected:
             }
             outcome.taps = tapper.taps;
         }
-        Pointer::Reset();
         StoredSettings::SetCurrent(nullptr);
         WebOpener::SetOpenerProgram(opener);
         return outcome;

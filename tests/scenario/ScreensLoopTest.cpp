@@ -64,7 +64,6 @@ public:
         settings = StoredSettings::Open(data);
         StoredSettings::SetCurrent(settings.get());
         DeviceInfo::SetDataDirectory(data);
-        Pointer::Reset();
         Random::Seed(3);
         window = draw ? SharedWindow() : nullptr;
         world = std::make_unique<World>();
@@ -80,7 +79,6 @@ public:
     }
     ~Game() {
         world.reset();
-        Pointer::Reset();
         StoredSettings::SetCurrent(nullptr);
     }
 
@@ -119,9 +117,9 @@ public:
     void Tap(const SceneObject& widget) {
         const std::optional<glm::vec2> at = ScreenTapTargets::Centre(widget);
         ASSERT_TRUE(at.has_value()) << widget.Name();
-        Pointer::InjectDown(*at);
+        world->Subsystem<Pointer>().InjectDown(*at);
         Step();
-        Pointer::InjectUp(*at);
+        world->Subsystem<Pointer>().InjectUp(*at);
         Step();
     }
 

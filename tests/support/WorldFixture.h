@@ -6,6 +6,7 @@
 #include <memory>
 #include <string>
 
+#include "platform/input/Pointer.h"
 #include "platform/scene/World.h"
 
 // A fresh world per test, stepped with a fixed frame time.
@@ -31,6 +32,8 @@ protected:
     SceneObject& Create(const std::string& name, SceneObject* parent = nullptr) {
         return world->CreateObject(name, parent);
     }
+    // The world's pointer, which starts released with nothing pending in every test.
+    Pointer& Input() { return world->Subsystem<Pointer>(); }
 
     std::unique_ptr<World> world = std::make_unique<World>();
 };

@@ -49,9 +49,7 @@ protected:
         SceneObject& weaponObject = Create("Weapon");
         weapon = &weaponObject.AddComponent<Drill>();
         game.CurrentWeeaponObject = &weaponObject;
-        Pointer::Reset();
     }
-    ~MainMenuTest() override { Pointer::Reset(); }
 
     UIMainMenu* Menu() { return ShownComponent<UIMainMenu>(); }
     std::string Label(const char* name) {
@@ -59,9 +57,9 @@ protected:
         return object != nullptr ? object->GetComponent<Text>()->GetText() : "";
     }
     void Tap(glm::vec2 position) {
-        Pointer::InjectDown(position);
+        Input().InjectDown(position);
         Step();
-        Pointer::InjectUp(position);
+        Input().InjectUp(position);
         Step();
     }
 

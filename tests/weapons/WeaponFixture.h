@@ -81,6 +81,6 @@ protected:
 
     int Projectiles() const { return static_cast<int>(world->FindComponents<Bullet>().size()); }
 
-    void Press() { Pointer::InjectDown({540, 1200}); }
-    void Release() { Pointer::InjectUp({540, 1200}); }
+    void Press() { Input().InjectDown({540, 1200}); }
+    void Release() { Input().InjectUp({540, 1200}); }
 };

@@ -124,6 +124,8 @@ Application::Application(CommandLine commandLine, std::vector<StartupHook> hooks
 
 Application::~Application() {
     statsPanel.reset();
+    recorder.reset();  // they leave the world's pointer before the world goes
+    replay.reset();
     world.reset();
     window.reset();
     StoredSettings::SetCurrent(nullptr);
@@ -209,6 +211,11 @@ bool Application::Prepare() {
     stats.Milestone("display_open");
     stats.KeepAllFrames(options.stats);
     world = std::make_unique<World>();
+    if (recorder) {
+        recorder->Listen(world->Subsystem<Pointer>());
+    } else if (replay) {
+        replay->Drive(world->Subsystem<Pointer>());
+    }
     if (window) {
         renderer = &Renderer::Attach(*world);
         // Offscreen, only the frames that pictures are taken of need drawing.
@@ -434,7 +441,8 @@ bool Application::PollEvents() {
                     break;
                 }
                 const glm::ivec2 size = window->Size();
-                Pointer::HandleEvent(event, window->WindowLetterbox(), size.x, size.y);
+                world->Subsystem<Pointer>().HandleEvent(event, window->WindowLetterbox(), size.x,
+                                                        size.y);
                 break;
             }
         }

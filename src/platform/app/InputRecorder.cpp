@@ -9,8 +9,8 @@
 #include "platform/scene/World.h"
 
 InputRecorder::~InputRecorder() {
+    StopListening();
     if (file != nullptr) {
-        Pointer::SetObserver({});
         std::fclose(file);
     }
 }
@@ -24,7 +24,14 @@ bool InputRecorder::Open(const std::string& filePath, const RecordedRun::Header&
         return false;
     }
     Write(RecordedRun::HeaderLine(header));
-    Pointer::SetObserver([this](uint64_t frame, Pointer::EventKind kind, glm::vec2 position) {
+    Log::Info("InputRecorder: recording the run to " + path);
+    return true;
+}
+
+void InputRecorder::Listen(Pointer& pointer) {
+    StopListening();
+    heard = &pointer;
+    pointer.SetObserver([this](uint64_t frame, Pointer::EventKind kind, glm::vec2 position) {
         RecordedRun::Input input;
         input.frame = frame;
         input.kind = kind == Pointer::EventKind::Down ? RecordedRun::Kind::Down
@@ -33,8 +40,13 @@ bool InputRecorder::Open(const std::string& filePath, const RecordedRun::Header&
         input.position = position;
         Write(RecordedRun::InputLine(input));
     });
-    Log::Info("InputRecorder: recording the run to " + path);
-    return true;
+}
+
+void InputRecorder::StopListening() {
+    if (heard != nullptr) {
+        heard->SetObserver({});
+        heard = nullptr;
+    }
 }
 
 void InputRecorder::Key(uint64_t frame, const std::string& name) {
@@ -72,7 +84,7 @@ void InputRecorder::Finish(const World& world, StoredSettings& settings) {
     if (frame > 0) {
         Write(RecordedRun::EndLine(frame));
     }
-    Pointer::SetObserver({});
+    StopListening();
     std::fclose(file);
     file = nullptr;
 }

@@ -6,6 +6,7 @@
 
 #include "platform/app/RecordingFormat.h"
 
+class Pointer;
 class StoredSettings;
 class World;
 
@@ -21,9 +22,10 @@ public:
     InputRecorder(const InputRecorder&) = delete;
     InputRecorder& operator=(const InputRecorder&) = delete;
 
-    // Creates the file, writes the header and starts listening to the pointer; false with a
-    // one-line reason.
+    // Creates the file and writes the header; false with a one-line reason.
     bool Open(const std::string& path, const RecordedRun::Header& header, std::string& error);
+    // Records this pointer's events from now on. The pointer's world outlives the recorder.
+    void Listen(Pointer& pointer);
 
     void Key(uint64_t frame, const std::string& name);
     void Focus(uint64_t frame, bool paused);
@@ -35,7 +37,10 @@ public:
 private:
     void Write(const std::string& line);
 
+    void StopListening();
+
     std::FILE* file = nullptr;
+    Pointer* heard = nullptr;
     std::string path;
     uint64_t lastDigestFrame = 0;
     bool writeFailed = false;

@@ -4,27 +4,37 @@
 #include "platform/input/Pointer.h"
 #include "platform/scene/World.h"
 
-InputReplay::InputReplay(RecordedRun recorded) : run(std::move(recorded)) {
-    Pointer::SetReplayMode(true);
-}
+InputReplay::InputReplay(RecordedRun recorded) : run(std::move(recorded)) {}
 
 InputReplay::~InputReplay() {
-    Pointer::SetReplayMode(false);
+    if (driven != nullptr) {
+        driven->SetReplayMode(false);
+    }
+}
+
+void InputReplay::Drive(Pointer& pointer) {
+    driven = &pointer;
+    pointer.SetReplayMode(true);
 }
 
 void InputReplay::BeforeFrame(uint64_t frame, const std::function<void(const std::string&)>& onKey,
                               const std::function<void(bool)>& onFocus) {
+    auto feed = [this](Pointer::EventKind kind, glm::vec2 position) {
+        if (driven != nullptr) {
+            driven->Feed(kind, position);
+        }
+    };
     for (; nextInput < run.inputs.size() && run.inputs[nextInput].frame <= frame; ++nextInput) {
         const RecordedRun::Input& input = run.inputs[nextInput];
         switch (input.kind) {
             case RecordedRun::Kind::Down:
-                Pointer::Feed(Pointer::EventKind::Down, input.position);
+                feed(Pointer::EventKind::Down, input.position);
                 break;
             case RecordedRun::Kind::Move:
-                Pointer::Feed(Pointer::EventKind::Move, input.position);
+                feed(Pointer::EventKind::Move, input.position);
                 break;
             case RecordedRun::Kind::Up:
-                Pointer::Feed(Pointer::EventKind::Up, input.position);
+                feed(Pointer::EventKind::Up, input.position);
                 break;
             case RecordedRun::Kind::Key:
                 onKey(input.key);

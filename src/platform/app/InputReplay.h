@@ -7,6 +7,7 @@
 
 #include "platform/app/RecordingFormat.h"
 
+class Pointer;
 class StoredSettings;
 class World;
 
@@ -21,6 +22,10 @@ public:
 
     const RecordedRun& Run() const { return run; }
 
+    // From now on the recording is the only input of this pointer (the window's and injected
+    // events are ignored). The pointer's world outlives the replay.
+    void Drive(Pointer& pointer);
+
     // Before the step of the given frame: hands its pointer events to the pointer, its keys to
     // onKey and its focus changes to onFocus.
     void BeforeFrame(uint64_t frame, const std::function<void(const std::string&)>& onKey,
@@ -34,6 +39,7 @@ public:
 
 private:
     RecordedRun run;
+    Pointer* driven = nullptr;
     size_t nextInput = 0;
     size_t nextDigest = 0;
     size_t checks = 0;

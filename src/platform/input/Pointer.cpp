@@ -2,124 +2,75 @@
 
 #include <SDL.h>
 
-#include <vector>
+#include <utility>
 
 #include "platform/render/Display.h"
-#include "platform/scene/World.h"
 
-namespace {
-
-using Pointer::EventKind;
-
-struct PendingEvent {
-    EventKind kind;
-    glm::vec2 position;
-};
-
-struct PointerState {
-    std::vector<PendingEvent> pending;
-    bool held = false;  // as of the latest event
-    bool frameHeld = false;
-    bool wentDown = false;
-    bool wentUp = false;
-    glm::vec2 position{0.0f};
-    glm::vec2 framePosition{0.0f};
-    const World* latchedWorld = nullptr;
-    uint64_t latchedFrame = UINT64_MAX;
-    SDL_FingerID finger = 0;
-    bool fingerDown = false;
-};
-
-PointerState& State() {
-    static PointerState state;
-    return state;
-}
-
-// Kept apart from the state: a reset (new scene) must not stop a recording or a replay.
-struct Routing {
-    Pointer::Observer observer;
-    bool replaying = false;
-};
-
-Routing& Route() {
-    static Routing routing;
-    return routing;
-}
-
-// Applies the events since the last frame, once per frame of the running world.
-void Latch() {
-    PointerState& s = State();
-    const World* world = World::Current();
-    const uint64_t frame = world != nullptr ? world->Time().frameCount : 0;
-    if (world == s.latchedWorld && frame == s.latchedFrame) {
+// Applies the events since the last frame, once per frame of the world.
+void Pointer::Latch() {
+    const uint64_t frame = world.Time().frameCount;
+    if (frame == latchedFrame) {
         return;
     }
-    s.latchedWorld = world;
-    s.latchedFrame = frame;
-    s.wentDown = false;
-    s.wentUp = false;
-    for (const PendingEvent& event : s.pending) {
-        if (Route().observer) {
-            Route().observer(frame, event.kind, event.position);
+    latchedFrame = frame;
+    wentDown = false;
+    wentUp = false;
+    for (const PendingEvent& event : pending) {
+        if (observer) {
+            observer(frame, event.kind, event.position);
         }
-        s.framePosition = event.position;
+        framePosition = event.position;
         if (event.kind == EventKind::Down) {
-            s.wentDown = true;
+            wentDown = true;
         } else if (event.kind == EventKind::Up) {
-            s.wentUp = true;
+            wentUp = true;
         }
     }
-    s.pending.clear();
-    s.frameHeld = s.held;
+    pending.clear();
+    frameHeld = held;
 }
 
-void Push(EventKind kind, glm::vec2 position) {
-    PointerState& s = State();
+void Pointer::Push(EventKind kind, glm::vec2 at) {
     if (kind == EventKind::Down) {
-        if (s.held) {
+        if (held) {
             return;  // a second finger or button while the first is held is not the primary
         }
-        s.held = true;
+        held = true;
     } else if (kind == EventKind::Up) {
-        if (!s.held) {
+        if (!held) {
             return;
         }
-        s.held = false;
+        held = false;
     }
-    s.position = position;
-    s.pending.push_back({kind, position});
+    position = at;
+    pending.push_back({kind, at});
 }
 
-}  // namespace
-
-namespace Pointer {
-
-bool WentDown() {
+bool Pointer::WentDown() {
     Latch();
-    return State().wentDown;
+    return wentDown;
 }
 
-bool Held() {
+bool Pointer::Held() {
     Latch();
-    return State().frameHeld;
+    return frameHeld;
 }
 
-bool WentUp() {
+bool Pointer::WentUp() {
     Latch();
-    return State().wentUp;
+    return wentUp;
 }
 
-glm::vec2 Position() {
+glm::vec2 Pointer::Position() {
     Latch();
-    return State().framePosition;
+    return framePosition;
 }
 
-void HandleEvent(const SDL_Event& event, const Display::Letterbox& box, int windowWidth,
-                 int windowHeight) {
-    if (Route().replaying) {
+void Pointer::HandleEvent(const SDL_Event& event, const Display::Letterbox& box, int windowWidth,
+                          int windowHeight) {
+    if (replayMode) {
         return;
     }
-    PointerState& s = State();
     const int logicalHeight = Display::Height();
     auto fromWindow = [&](float x, float y) { return box.WindowToLogical({x, y}, logicalHeight); };
     switch (event.type) {
@@ -133,36 +84,36 @@ void HandleEvent(const SDL_Event& event, const Display::Letterbox& box, int wind
                 fromWindow(static_cast<float>(event.button.x), static_cast<float>(event.button.y)));
             return;
         case SDL_MOUSEMOTION:
-            if (event.motion.which == SDL_TOUCH_MOUSEID || s.fingerDown) {
+            if (event.motion.which == SDL_TOUCH_MOUSEID || fingerDown) {
                 return;
             }
-            if (s.held) {
+            if (held) {
                 Push(EventKind::Move, fromWindow(static_cast<float>(event.motion.x),
                                                  static_cast<float>(event.motion.y)));
             } else {
-                s.position = fromWindow(static_cast<float>(event.motion.x),
-                                        static_cast<float>(event.motion.y));
-                s.pending.push_back({EventKind::Move, s.position});
+                position = fromWindow(static_cast<float>(event.motion.x),
+                                      static_cast<float>(event.motion.y));
+                pending.push_back({EventKind::Move, position});
             }
             return;
         case SDL_FINGERDOWN:
         case SDL_FINGERMOTION:
         case SDL_FINGERUP: {
-            const glm::vec2 position =
+            const glm::vec2 at =
                 fromWindow(event.tfinger.x * windowWidth, event.tfinger.y * windowHeight);
             if (event.type == SDL_FINGERDOWN) {
-                if (s.fingerDown || s.held) {
+                if (fingerDown || held) {
                     return;
                 }
-                s.fingerDown = true;
-                s.finger = event.tfinger.fingerId;
-                Push(EventKind::Down, position);
-            } else if (s.fingerDown && event.tfinger.fingerId == s.finger) {
+                fingerDown = true;
+                finger = event.tfinger.fingerId;
+                Push(EventKind::Down, at);
+            } else if (fingerDown && event.tfinger.fingerId == finger) {
                 if (event.type == SDL_FINGERUP) {
-                    s.fingerDown = false;
-                    Push(EventKind::Up, position);
+                    fingerDown = false;
+                    Push(EventKind::Up, at);
                 } else {
-                    Push(EventKind::Move, position);
+                    Push(EventKind::Move, at);
                 }
             }
             return;
@@ -172,38 +123,31 @@ void HandleEvent(const SDL_Event& event, const Display::Letterbox& box, int wind
     }
 }
 
-void InjectDown(glm::vec2 position) {
-    if (!Route().replaying) {
-        Push(EventKind::Down, position);
+void Pointer::InjectDown(glm::vec2 at) {
+    if (!replayMode) {
+        Push(EventKind::Down, at);
     }
 }
-void InjectMove(glm::vec2 position) {
-    if (!Route().replaying) {
-        Push(EventKind::Move, position);
+void Pointer::InjectMove(glm::vec2 at) {
+    if (!replayMode) {
+        Push(EventKind::Move, at);
     }
 }
-void InjectUp(glm::vec2 position) {
-    if (!Route().replaying) {
-        Push(EventKind::Up, position);
+void Pointer::InjectUp(glm::vec2 at) {
+    if (!replayMode) {
+        Push(EventKind::Up, at);
     }
 }
 
-void SetObserver(Observer observer) {
-    Route().observer = std::move(observer);
+void Pointer::SetObserver(Observer listener) {
+    observer = std::move(listener);
 }
 
-void SetReplayMode(bool replaying) {
-    Route().replaying = replaying;
+void Pointer::SetReplayMode(bool replaying) {
+    replayMode = replaying;
 }
 
-void Feed(EventKind kind, glm::vec2 position) {
+void Pointer::Feed(EventKind kind, glm::vec2 at) {
     // A move while nothing is held is a hover, as a mouse makes; Push keeps its position too.
-    Push(kind, position);
+    Push(kind, at);
 }
-
-void Reset() {
-    PointerState& s = State();
-    s = PointerState{};
-}
-
-}  // namespace Pointer

@@ -148,16 +148,17 @@ void UiSystem::RoutePress(glm::vec2 position) {
 }
 
 void UiSystem::Update() {
-    const glm::vec2 position = Pointer::Position();
-    if (Pointer::WentDown()) {
+    Pointer& pointer = world.Subsystem<Pointer>();
+    const glm::vec2 position = pointer.Position();
+    if (pointer.WentDown()) {
         RoutePress(position);
     }
-    if (Pointer::Held()) {
+    if (pointer.Held()) {
         if (Slider* slider = draggedSlider.Get()) {
             slider->DragTo(position);
         }
     }
-    if (Pointer::WentUp()) {
+    if (pointer.WentUp()) {
         // The release is the last word on where a dragged slider ends up.
         if (Slider* slider = draggedSlider.Get()) {
             slider->DragTo(position);

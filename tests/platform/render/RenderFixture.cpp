@@ -23,7 +23,6 @@ void RenderFixture::SetUp() {
     Display::SetLogicalSize(1080, 1920);
     Display::SetRenderResolution(1080, 1920, false);
     Quality::SetLevel(2);
-    Pointer::Reset();
     renderer = &Renderer::Attach(*world);
     ASSERT_TRUE(renderer->LastFrame().ready);
 }

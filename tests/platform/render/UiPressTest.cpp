@@ -51,7 +51,6 @@ protected:
     void SetUp() override {
         ComponentRegistry::Program().Register<PressRecorder>();
         Display::SetLogicalSize(1080, 1920);
-        Pointer::Reset();
         SceneObject& canvas = Create("Canvas");
         canvas.AddComponent<Canvas>();
         menu = &Create("Menu", &canvas);
@@ -61,7 +60,6 @@ protected:
         play = &MakeButton("Play", {540, 960}, "UIChange", UiAction::ArgumentType::Int, "7");
         store = &MakeButton("Store", {540, 1600}, "Store", UiAction::ArgumentType::None, "");
     }
-    void TearDown() override { Pointer::Reset(); }
 
     static void Stretch(SceneObject& object) {
         auto& rect = object.AddComponent<RectTransform>();
@@ -88,9 +86,9 @@ protected:
         return button;
     }
     void Tap(glm::vec2 at) {
-        Pointer::InjectDown(at);
+        Input().InjectDown(at);
         Step();
-        Pointer::InjectUp(at);
+        Input().InjectUp(at);
         Step();
     }
 
@@ -112,12 +110,12 @@ TEST_F(UiPressTest, APressOnTheBackgroundGoesToTheScreensReceiver) {
 }
 
 TEST_F(UiPressTest, TheButtonLooksPressedWhileHeldAndClicksOnlyWhenReleasedOverIt) {
-    Pointer::InjectDown({540, 960});
+    Input().InjectDown({540, 960});
     Step();
     EXPECT_TRUE(play->IsPressed());
     EXPECT_TRUE(recorder->heard.empty());  // the click comes with the release
-    Pointer::InjectMove({540, 400});
-    Pointer::InjectUp({540, 400});
+    Input().InjectMove({540, 400});
+    Input().InjectUp({540, 400});
     Step();
     EXPECT_FALSE(play->IsPressed());
     EXPECT_TRUE(recorder->heard.empty());
@@ -206,14 +204,14 @@ TEST_F(UiPressTest, ASliderFollowsThePressAndTheDrag) {
     SceneObject& fill = Create("Fill", &bar);
     auto& fillRect = fill.AddComponent<RectTransform>();
     slider.fillRect = &fillRect;
-    Pointer::InjectDown({200, 300});
+    Input().InjectDown({200, 300});
     Step();
     EXPECT_NEAR(slider.Value(), 0.25f, 1e-4f);
-    Pointer::InjectMove({400, 320});
+    Input().InjectMove({400, 320});
     Step();
     EXPECT_NEAR(slider.Value(), 0.75f, 1e-4f);
-    Pointer::InjectMove({900, 300});
-    Pointer::InjectUp({900, 300});
+    Input().InjectMove({900, 300});
+    Input().InjectUp({900, 300});
     Step();
     EXPECT_FLOAT_EQ(slider.Value(), 1.0f);
     Step();
