@@ -80,6 +80,16 @@ TEST_F(ReplayTest, ARecordedBotRunReplaysToTheSameLevelsAndTheSameSave) {
     EXPECT_NE(LastLine(errors).find("replay: matched the recording"), std::string::npos) << errors;
     EXPECT_EQ(errors.find("warning"), std::string::npos) << "same build, same assets";
     EXPECT_EQ(Settings(folder.File("replayed")), Settings(folder.File("played")));
+
+    // Drawing, and drawing the debug view, change nothing of the play.
+    const RunResult drawn = RunGame("--replay " + recording + " --frames 300 --draw-every-frame " +
+                                        "--debug-draw --data-dir " + folder.File("drawn"),
+                                    folder.File("drawn.err"));
+    const std::string drawnErrors = ReadFile(folder.File("drawn.err"));
+    EXPECT_EQ(drawn.status, 0) << drawnErrors;
+    EXPECT_NE(LastLine(drawnErrors).find("replay: matched the recording over 300 frames"),
+              std::string::npos)
+        << drawnErrors;
 }
 
 TEST_F(ReplayTest, APlayersRecordedInputWinsTheFirstLevel) {

@@ -204,8 +204,10 @@ private:
 }  // namespace
 
 void PhysicsWorld::DrawColliders(PhysicsDebugDraw& draw) {
+    // Shows the bodies where the last step left them. Pushing the scene's poses into Bullet
+    // here, as a query must, would teleport and wake bodies between steps: with the debug view
+    // on, the game would play differently (and a replay would part from its recording).
     Flush();
-    SyncFromScene(true);
     DebugLines lines(draw);
     dynamics->setDebugDrawer(&lines);
     dynamics->debugDrawWorld();
