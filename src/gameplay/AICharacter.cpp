@@ -15,6 +15,7 @@
 #include "platform/scene/GameTime.h"
 #include "platform/scene/SceneObject.h"
 #include "platform/scene/World.h"
+#include "services/SoundManager.h"
 #include "ui/UIGameplay.h"
 
 namespace {
@@ -46,6 +47,7 @@ void AICharacter::Fields(FieldVisitor& v) {
     Field(v, "DeathFaceMaterial", DeathFaceMaterial);
     Field(v, "Body", Body);
     Field(v, "Face", Face);
+    Field(v, "FallStartSpeed", FallStartSpeed);
 }
 
 void AICharacter::Operations(OperationList& ops) {
@@ -123,6 +125,10 @@ void AICharacter::OpenRagDoll() {
             body->SetKinematic(false);
         }
     }
+    StartFall();
+    SoundManager::PlayAt(SoundManager::SoundID::EnemyFelled, Object().Position());
+    StartRoutine(ListenForThuds());
+    StartRoutine(HitFlash());
     GameManager* game = GameManager::Instance.Get();
     if (game == nullptr) {
         return;
@@ -140,6 +146,81 @@ void AICharacter::OpenRagDoll() {
     game->CheckStageCompleted();
     if (UIGameplay* hud = GetWorld().FindComponent<UIGameplay>()) {
         hud->UpdateLevelProgres(game->CurrentHitEnemyCount, game->CurrentLevelMaxEnemyCount);
+    }
+}
+
+void AICharacter::StartFall() {
+    const Character* character = Character::Instance.Get();
+    const glm::vec3 root = Object().Position();
+    glm::vec3 away =
+        character != nullptr ? root - character->Object().Position() : -Object().Forward();
+    away.y = 0.0f;
+    if (glm::length(away) < 1e-4f) {
+        away = -Object().Forward();
+        away.y = 0.0f;
+    }
+    if (glm::length(away) < 1e-4f) {
+        return;
+    }
+    away = glm::normalize(away);
+    constexpr float kStandingHeight = 1.8f;  // world units from the feet to the head
+    for (ObjectRef<RigidBody>& part : rigidbodies) {
+        if (RigidBody* body = part.Get()) {
+            const float height =
+                std::clamp((body->Object().Position().y - root.y) / kStandingHeight, 0.0f, 1.0f);
+            body->AddForce(away * (FallStartSpeed * height), ForceMode::VelocityChange);
+        }
+    }
+}
+
+TimedRoutine AICharacter::ListenForThuds() {
+    // The heaviest part stands for the body: the trunk's landing is the one that is heard.
+    ObjectRef<RigidBody> trunk;
+    for (const ObjectRef<RigidBody>& part : rigidbodies) {
+        if (part && (!trunk || part->Mass() > trunk->Mass())) {
+            trunk = part;
+        }
+    }
+    constexpr float kListenSeconds = 3.0f;
+    constexpr float kLandingSpeed = 1.5f;  // metres per second lost downwards in one frame
+    const double until = GetWorld().Time().time + kListenSeconds;
+    float previous = 0.0f;
+    while (trunk && GetWorld().Time().time < until) {
+        const float vertical = trunk->Velocity().y;
+        if (previous < -kLandingSpeed && vertical - previous > kLandingSpeed) {
+            SoundManager::PlayAt(SoundManager::SoundID::RagdollThud, trunk->Object().Position());
+        }
+        previous = vertical;
+        co_await Wait::NextFrame();
+    }
+}
+
+TimedRoutine AICharacter::HitFlash() {
+    std::vector<ObjectRef<MeshRenderer>> glowing;
+    for (SceneObject* part : {Body.Get(), Face.Get()}) {
+        if (part == nullptr) {
+            continue;
+        }
+        for (MeshRenderer* renderer : part->GetComponentsInChildren<MeshRenderer>(true)) {
+            glowing.emplace_back(renderer);
+        }
+    }
+    // A flash is seen in real time, not stretched by slow motion.
+    constexpr float kFlashSeconds = 0.14f;
+    const glm::vec3 flash(1.1f, 1.0f, 0.9f);
+    const double start = GetWorld().Time().unscaledTime;
+    for (;;) {
+        const float t = static_cast<float>(GetWorld().Time().unscaledTime - start) / kFlashSeconds;
+        const glm::vec3 emission = flash * std::max(0.0f, 1.0f - t);
+        for (const ObjectRef<MeshRenderer>& renderer : glowing) {
+            if (Material* material = renderer ? renderer->MaterialInstance(0) : nullptr) {
+                material->emission = emission;
+            }
+        }
+        if (t >= 1.0f) {
+            co_return;
+        }
+        co_await Wait::NextFrame();
     }
 }
 

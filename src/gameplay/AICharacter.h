@@ -43,6 +43,17 @@ public:
     void OpenRagDoll();
     void CloseRagDoll();
 
+    // Felled bodies topple at once instead of standing until gravity wins: each part starts
+    // moving away from the character, the higher parts faster. Metres per second at the head.
+    float FallStartSpeed = 0.0f;
+
 protected:
     void OnFirstRun() override;
+
+private:
+    void StartFall();
+    // Sound only: a thud each time the body lands hard, for a few seconds after the fall.
+    TimedRoutine ListenForThuds();
+    // Light only: the struck body glows for a moment and fades.
+    TimedRoutine HitFlash();
 };

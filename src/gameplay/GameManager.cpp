@@ -19,8 +19,10 @@
 #include "platform/physics/Physics.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/RenderSettings.h"
+#include "platform/scene/GameTime.h"
 #include "platform/scene/World.h"
 #include "platform/storage/StoredSettings.h"
+#include "services/SoundManager.h"
 #include "ui/UIManager.h"
 #include "weapons/Weapon.h"
 
@@ -77,6 +79,7 @@ void GameManager::OnCreated() {
 }
 
 TimedRoutine GameManager::GameSetup() {
+    EndSlowMotion();
     result = LevelResult::None;
     levelReady = false;
     LevelManager* levels = LevelManager::Instance.Get();
@@ -360,6 +363,8 @@ void GameManager::GameSuccessProcess() {
         return;
     }
     result = LevelResult::Won;
+    SoundManager::Play(SoundManager::SoundID::LevelWon);
+    slowMotion = StartRoutine(SlowMotion());
     if (VFXManager* effects = VFXManager::Instance.Get()) {
         for (const ObjectRef<SceneObject>& point : {VfxCamPoint1, VfxCamPoint2}) {
             if (point) {
@@ -387,6 +392,9 @@ void GameManager::GameSuccessProcess() {
 void GameManager::GameFailProcess() {
     if (result == LevelResult::Won) {
         return;
+    }
+    if (result == LevelResult::None) {
+        SoundManager::Play(SoundManager::SoundID::LevelLost);
     }
     result = LevelResult::Lost;
     SwitchControls(false);
@@ -425,7 +433,30 @@ void GameManager::FrameTick() {
 void GameManager::OpenDoorAnimation(AnimationController* animator) {
     if (animator != nullptr) {
         animator->SetTrigger("Gate");
+        SoundManager::PlayAt(SoundManager::SoundID::GateOpen, animator->Object().Position());
     }
+}
+
+TimedRoutine GameManager::SlowMotion() {
+    // The last enemy's fall, drawn out for a moment. Real seconds, or the wait would stretch too.
+    slowMotionApplied = true;
+    Time::SetTimeScale(SlowMotionScale);
+    co_await Wait::RealSeconds(SlowMotionSeconds);
+    RestoreTimeScale();
+}
+
+void GameManager::RestoreTimeScale() {
+    // Someone else may have frozen the game meanwhile; leave their scale alone.
+    if (slowMotionApplied && Time::TimeScale() == SlowMotionScale) {
+        Time::SetTimeScale(1.0f);
+    }
+    slowMotionApplied = false;
+}
+
+void GameManager::EndSlowMotion() {
+    slowMotion.Stop();
+    slowMotion = {};
+    RestoreTimeScale();
 }
 
 Weapon* GameManager::LiveWeapon() const {

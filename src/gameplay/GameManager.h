@@ -71,6 +71,9 @@ public:
     VFXManager::VFXID vFXID = VFXManager::VFXID::None;  // shown twice when a level is won
     ObjectRef<SceneObject> VfxCamPoint1;
     ObjectRef<SceneObject> VfxCamPoint2;
+    // The win's slow motion: game time runs at this share for this many real seconds.
+    float SlowMotionScale = 0.3f;
+    float SlowMotionSeconds = 0.8f;
 
     void Fields(FieldVisitor& v) override;
     void Operations(OperationList& ops) override;
@@ -118,7 +121,13 @@ private:
     // The aim and the live weapon are always switched together.
     void SwitchControls(bool active);
 
+    TimedRoutine SlowMotion();
+    void EndSlowMotion();
+    void RestoreTimeScale();
+
     std::vector<std::unique_ptr<Weapon>> catalogue;
+    RoutineHandle slowMotion;
+    bool slowMotionApplied = false;
     bool catalogueRead = false;
     LevelResult result = LevelResult::None;
     bool levelReady = false;

@@ -10,6 +10,7 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
+#include "services/SoundManager.h"
 #include "ui/ScreenControls.h"
 #include "ui/UICoinAnimation.h"
 #include "ui/UIManager.h"
@@ -115,6 +116,7 @@ TimedRoutine UIChestReward::ScaleImage(int index) {
         co_return;
     }
     openedBoxes.push_back(index);
+    SoundManager::Play(SoundManager::SoundID::ChestOpen);
     std::erase(UserCount, index);
     KeyCountFor -= 1;
     KeyImageUpdate();
@@ -131,6 +133,7 @@ TimedRoutine UIChestReward::ScaleImage(int index) {
         }
         opened->SetLocalScale(glm::vec3(0.0f));
         opened->SetActive(true);
+        SoundManager::Play(SoundManager::SoundID::ChestReward);
         Tween::LocalScale(*opened, glm::vec3(1.0f), duration).OnComplete([coins] {
             if (coins) {
                 coins->SetRewardButton();

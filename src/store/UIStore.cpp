@@ -12,6 +12,7 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
+#include "services/SoundManager.h"
 #include "store/UIStoreItemPrefab.h"
 #include "ui/ScreenControls.h"
 #include "ui/UIManager.h"
@@ -373,11 +374,13 @@ TimedRoutine UIStore::SetRandomSelectButtonAnimation() {
         }
         picked.isSelected = true;
         chosen = k;
+        SoundManager::Play(SoundManager::SoundID::ButtonPress);  // the roulette's tick
         co_await Wait::Seconds(OUT);
     }
     OUT = 0.0f;
     t = 0.0f;
     SetBuy(chosen);
+    SoundManager::Play(SoundManager::SoundID::StoreUnlock);
     co_await Wait::NextFrame();
     co_await Wait::Seconds(1.0f);
     if (Image* blocker = BlockImage.Get(); blocker != nullptr) {

@@ -8,6 +8,7 @@
 #include "platform/resources/Fields.h"
 #include "platform/scene/World.h"
 #include "platform/ui/Text.h"
+#include "services/SoundManager.h"
 #include "ui/ScreenControls.h"
 
 void UICoinAnimation::Fields(FieldVisitor& v) {
@@ -114,6 +115,8 @@ TimedRoutine UICoinAnimation::CoinAnimation(SceneObject* coinPrefab, int32_t ind
         }
     }
     // Flight: ease towards the destination while the counter runs up.
+    SoundManager::Play(SoundManager::SoundID::CoinFly);
+    bool landed = false;
     int32_t value = firstCount;
     for (float t2 = 0.0f;;) {
         const float dt = GetWorld().Time().deltaTime;
@@ -127,6 +130,13 @@ TimedRoutine UICoinAnimation::CoinAnimation(SceneObject* coinPrefab, int32_t ind
             const float k = std::clamp(dt * FinalLerpSpeed, 0.0f, 1.0f);
             const glm::vec3 l = coin->LocalPosition();
             coin->SetLocalPosition({l.x + (target.x - l.x) * k, l.y + (target.y - l.y) * k, 0.0f});
+            // The ring when the coin reaches the balance, not when its flight time is up.
+            constexpr float kLandedPixels = 40.0f;
+            if (!landed &&
+                glm::distance(glm::vec2(coin->LocalPosition()), target) < kLandedPixels) {
+                landed = true;
+                SoundManager::Play(SoundManager::SoundID::CoinLand);
+            }
         }
         const float share = std::min(t2 * 1.5f, 1.0f);
         value = static_cast<int32_t>(static_cast<float>(firstCount) +

@@ -10,6 +10,7 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
+#include "services/SoundManager.h"
 #include "services/VibrationsController.h"
 #include "ui/ScreenControls.h"
 #include "ui/UIGameplay.h"
@@ -97,6 +98,10 @@ void UIPopupSettings::SetSoundButton() {
     Mark(SoundStateText, on);
     StoredSettings::Current().SetString(SoundKey(), on ? "1" : "0");
     StoredSettings::Current().SetString(MusicKey(), on ? "1" : "0");
+    // Heard at once: off silences what plays now, on brings the music back in this session.
+    if (SoundManager* sound = SoundManager::Instance.Get(); sound != nullptr) {
+        sound->ApplySwitches();
+    }
 }
 
 void UIPopupSettings::SetVibrateButton() {

@@ -6,8 +6,23 @@
 #include "platform/physics/Collider.h"
 #include "platform/physics/RigidBody.h"
 #include "platform/scene/World.h"
+#include "services/SoundManager.h"
 #include "services/VibrationsController.h"
 #include "weapons/Explation.h"
+
+namespace {
+
+// A body, the ground (a surface facing up near the floor's height), or anything else: a prop.
+SoundManager::SoundID ImpactSound(bool hitEnemy, const Contact& contact) {
+    if (hitEnemy) {
+        return SoundManager::SoundID::HitBody;
+    }
+    // The normal points from the surface hit towards the projectile.
+    const bool ground = contact.normal.y > 0.7f && contact.point.y < 0.5f;
+    return ground ? SoundManager::SoundID::HitFloor : SoundManager::SoundID::HitProp;
+}
+
+}  // namespace
 
 void Bullet::Fields(FieldVisitor& v) {
     Field(v, "bulletType", bulletType);
@@ -57,6 +72,7 @@ void Bullet::OnContact(const Contact& contact) {
     Stick(*hitObject);
 
     AICharacter* enemy = hitObject->Root()->GetComponent<AICharacter>();
+    SoundManager::PlayAt(ImpactSound(enemy != nullptr, contact), contact.point);
     if (enemy != nullptr) {
         const GameManager* game = GameManager::Instance.Get();
         if (enemy->Used || game == nullptr ||

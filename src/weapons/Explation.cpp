@@ -1,9 +1,12 @@
 #include "weapons/Explation.h"
 
+#include <glm/geometric.hpp>
+
 #include "gameplay/AICharacter.h"
 #include "gameplay/PropTrigger.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/Physics.h"
+#include "services/SoundManager.h"
 #include "services/VFXManager.h"
 #include "weapons/ExplosionController.h"
 
@@ -17,6 +20,7 @@ void Explation::Fields(FieldVisitor& v) {
     Field(v, "ParticlePoint", ParticlePoint);
     Field(v, "vFXID", vFXID);
     Field(v, "OneTime", OneTime);
+    Field(v, "EnemyThrowSpeed", EnemyThrowSpeed);
 }
 
 void Explation::Operations(OperationList& ops) {
@@ -39,6 +43,7 @@ void Explation::Explasion() {
         return;
     }
     OneTime = true;
+    SoundManager::PlayAt(SoundManager::SoundID::BarrelExplosion, Object().Position());
     if (SceneObject* model = OriginalMesh.Get()) {
         model->SetActive(false);
     }
@@ -60,6 +65,7 @@ void Explation::Explasion() {
         if (AICharacter* enemy = object.Root()->GetComponent<AICharacter>();
             enemy != nullptr && !enemy->Used) {
             enemy->OpenRagDoll();
+            Throw(*enemy, centre);
         }
         if (PropTrigger* trigger = object.GetComponent<PropTrigger>()) {
             if (ExplosionController* prop = trigger->explosionController.Get()) {
@@ -69,6 +75,24 @@ void Explation::Explasion() {
         if (RigidBody* body = object.GetComponent<RigidBody>()) {
             body->AddExplosionForce(ExplationForce, centre, ExplationRadius, UpwardsModifier,
                                     forceMode);
+        }
+    }
+}
+
+void Explation::Throw(AICharacter& enemy, const glm::vec3& centre) {
+    const glm::vec3 root = enemy.Object().Position();
+    glm::vec3 away = root - centre;
+    away.y = 0.0f;
+    const float distance = glm::length(away);
+    if (ExplationRadius <= 0.0f || distance >= ExplationRadius) {
+        return;
+    }
+    away = distance > 1e-4f ? away / distance : glm::vec3(0.0f, 0.0f, 1.0f);
+    const float speed = EnemyThrowSpeed * (1.0f - distance / ExplationRadius);
+    const glm::vec3 throwVelocity = (away + glm::vec3(0.0f, 0.6f, 0.0f)) * speed;
+    for (const ObjectRef<RigidBody>& part : enemy.rigidbodies) {
+        if (RigidBody* body = part.Get()) {
+            body->AddForce(throwVelocity, ForceMode::VelocityChange);
         }
     }
 }

@@ -10,6 +10,8 @@
 // An explosive prop. Set off, it swaps its model for loose debris, shows an effect, fells every
 // enemy within its radius (whatever their stage), breaks the breakable props there and pushes
 // every body there. It explodes once.
+class AICharacter;
+
 class Explation : public Component {
 public:
     STAGESTRIKE_COMPONENT(Explation)
@@ -23,6 +25,9 @@ public:
     ObjectRef<SceneObject> ParticlePoint;
     VFXManager::VFXID vFXID = VFXManager::VFXID::None;
     bool OneTime = false;
+    // Enemies the blast fells are thrown, not merely dropped: metres per second away from the
+    // centre (and a share of it upwards), falling off to nothing at the radius.
+    float EnemyThrowSpeed = 7.0f;
 
     void Fields(FieldVisitor& v) override;
     void Operations(OperationList& ops) override;
@@ -31,4 +36,7 @@ public:
 
 protected:
     void OnFirstRun() override;
+
+private:
+    void Throw(AICharacter& enemy, const glm::vec3& centre);
 };

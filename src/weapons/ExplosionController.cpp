@@ -2,6 +2,7 @@
 
 #include "platform/physics/RigidBody.h"
 #include "platform/resources/Fields.h"
+#include "services/SoundManager.h"
 
 void ExplosionController::Fields(FieldVisitor& v) {
     Field(v, "SingleMeshObject", SingleMeshObject);
@@ -15,6 +16,11 @@ void ExplosionController::Operations(OperationList& ops) {
 }
 
 void ExplosionController::SwapToFragments() {
+    // Once: a crate already in pieces makes no sound when something reaches it again.
+    if (const SceneObject* whole = SingleMeshObject.Get();
+        whole != nullptr && whole->ActiveSelf()) {
+        SoundManager::PlayAt(SoundManager::SoundID::CrateBreak, whole->Position());
+    }
     if (SceneObject* whole = SingleMeshObject.Get()) {
         whole->SetActive(false);
     }

@@ -8,8 +8,34 @@
 #include "platform/render/Camera.h"
 #include "platform/scene/World.h"
 #include "platform/ui/UiSystem.h"
+#include "services/SoundManager.h"
 #include "services/VibrationsController.h"
 #include "ui/UIGameplay.h"
+
+namespace {
+
+SoundManager::SoundID ShotSound(WeaponType type) {
+    using Type = WeaponType;
+    using Sound = SoundManager::SoundID;
+    switch (type) {
+        case Type::Toster:
+            return Sound::ShotToster;
+        case Type::SiliconeGun:
+            return Sound::ShotSiliconeGun;
+        case Type::Puncher:
+            return Sound::ShotPuncher;
+        case Type::Pompa:
+            return Sound::ShotPompa;
+        case Type::CameraGun:
+            return Sound::ShotCameraGun;
+        case Type::Drill:
+        case Type::None:
+            break;
+    }
+    return Sound::ShotDrill;
+}
+
+}  // namespace
 
 void Weapon::Fields(FieldVisitor& v) {
     Field(v, "ResourcesName", ResourcesName);
@@ -74,6 +100,9 @@ void Weapon::ReleaseShot() {
             body->AddForce(shot->Forward() * BulletForce, ForceMode::Impulse);
         }
     }
+    const SceneObject* origin = ActualFireRayPoint.Get();
+    SoundManager::PlayAt(ShotSound(weaponType),
+                         origin != nullptr ? origin->Position() : Object().Position());
     ++shotsFired;
     BulletCount -= 1;
     if (IsCombo) {

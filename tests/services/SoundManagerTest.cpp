@@ -181,3 +181,68 @@ TEST_F(SoundManagerTest, WithMusicSwitchedOffThePlaylistStopsAtTheTracksEnd) {
     sound->NextPlayMusic();  // refused while off
     EXPECT_EQ(sound->MusicIndex, 1);
 }
+
+TEST_F(SoundManagerTest, AVolleyIsHeldToItsVoicesAndTheGapBetweenStarts) {
+    using ID = SoundManager::SoundID;
+    sound->soundLists = {Row{ID::HitBody, "Long", 1.0f, false},
+                         Row{ID::HitFloor, "Long", 1.0f, false},
+                         Row{ID::RagdollThud, "Long", 1.0f, false}};
+    sound->soundLimits = {{ID::HitBody, 3, 0.0f}, {ID::RagdollThud, 4, 0.1f}};
+    sound->MaxEffectVoices = 5;
+    Step();
+    // Six pellets land at once: three are heard.
+    for (int pellet = 0; pellet < 6; ++pellet) {
+        sound->CreateSoundPrefabAt(ID::HitBody, glm::vec3(0.0f));
+    }
+    EXPECT_EQ(Copies(), 3);
+    // Two thuds in one frame: the gap lets one through; after the gap the next is heard.
+    sound->CreateSoundPrefabAt(ID::RagdollThud, glm::vec3(0.0f));
+    sound->CreateSoundPrefabAt(ID::RagdollThud, glm::vec3(0.0f));
+    EXPECT_EQ(Copies(), 4);
+    Advance(0.12f);
+    sound->CreateSoundPrefabAt(ID::RagdollThud, glm::vec3(0.0f));
+    EXPECT_EQ(Copies(), 5);
+    // Every sound together stays under the cap.
+    sound->CreateSoundPrefabAt(ID::HitFloor, glm::vec3(0.0f));
+    EXPECT_EQ(Copies(), 5);
+    // Once they have ended there is room again.
+    Advance(0.6f);
+    sound->CreateSoundPrefabAt(ID::HitFloor, glm::vec3(0.0f));
+    EXPECT_EQ(Copies(), 1);
+}
+
+TEST_F(SoundManagerTest, ASoundOfTheWorldIsPlacedWhereItHappened) {
+    sound->soundLists = {Row{SoundManager::SoundID::HitProp, "Short", 1.0f, false}};
+    Step();
+    sound->CreateSoundPrefabAt(SoundManager::SoundID::HitProp, glm::vec3(4.0f, 1.0f, 9.0f));
+    sound->CreateSoundPrefab(SoundManager::SoundID::HitProp);
+    std::vector<SceneObject*> copies;
+    for (SceneObject* root : world->Roots()) {
+        if (root->Name() == "SoundCopy") {
+            copies.push_back(root);
+        }
+    }
+    ASSERT_EQ(copies.size(), 2u);
+    EXPECT_EQ(copies[0]->Position(), glm::vec3(4.0f, 1.0f, 9.0f));
+    EXPECT_TRUE(copies[0]->GetComponent<AudioSource>()->spatial);
+    EXPECT_FALSE(copies[1]->GetComponent<AudioSource>()->spatial);
+}
+
+TEST_F(SoundManagerTest, ThePlaylistKeepsToTheMoodAndAChangeOfMoodStartsItsTrack) {
+    using Mood = SoundManager::MusicMood;
+    sound->musicLists = {
+        {"TrackA", 0.5f, Mood::Menu}, {"TrackB", 0.5f, Mood::Play}, {"TrackC", 0.5f, Mood::Play}};
+    Step();
+    sound->NextPlayMusic();
+    EXPECT_EQ(MusicClip(), "Sound/TrackA");  // the only menu track, found past the play ones
+    sound->SetMusicMood(Mood::Play);
+    EXPECT_EQ(MusicClip(), "Sound/TrackB");
+    Advance(2.05f);
+    EXPECT_EQ(MusicClip(), "Sound/TrackC");
+    Advance(3.05f);
+    EXPECT_EQ(MusicClip(), "Sound/TrackB");  // the menu track is passed over in play
+    sound->SetMusicMood(Mood::Play);         // no change, no new track
+    EXPECT_EQ(MusicClip(), "Sound/TrackB");
+    sound->SetMusicMood(Mood::Menu);
+    EXPECT_EQ(MusicClip(), "Sound/TrackA");
+}

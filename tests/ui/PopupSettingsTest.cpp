@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "platform/audio/AudioSource.h"
+
 #include "platform/device/Haptics.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Image.h"
@@ -83,6 +85,31 @@ TEST_F(PopupSettingsTest, TheSoundButtonFlipsSoundAndMusicTogether) {
         EXPECT_EQ(store->GetString("MusicIndex"), c.afterPress);
         EXPECT_EQ(popup->SoundButtonImage->color, c.shownAfter);
     }
+}
+
+TEST_F(PopupSettingsTest, TheSoundButtonSilencesWhatPlaysAtOnceAndBringsTheMusicBack) {
+    AudioSource& music = Create("Music").AddComponent<AudioSource>();
+    sound.MusicSource = &music;
+    sound.musicLists = {{"UI/Click", 0.5f}};
+    sound.NextPlayMusic();
+    sound.CreateSoundPrefab(SoundManager::SoundID::Click);
+    Step();
+    ASSERT_TRUE(music.IsPlaying());
+    ASSERT_EQ(sound.PlayingSoundCount(), 1);
+    UIPopupSettings* popup = Open();
+    ASSERT_NE(popup, nullptr);
+    const int playingWithPopup = sound.PlayingSoundCount();  // opening it clicked too
+
+    popup->SetSoundButton();
+    // Not at the next level, not at the end of the frame: now.
+    EXPECT_FALSE(music.IsPlaying());
+    EXPECT_GE(playingWithPopup, 1);
+    EXPECT_EQ(sound.PlayingSoundCount(), 0);
+    EXPECT_FALSE(sound.SetNextPlayMusic.IsRunning());
+
+    popup->SetSoundButton();
+    EXPECT_TRUE(music.IsPlaying());
+    EXPECT_TRUE(sound.SetNextPlayMusic.IsRunning());
 }
 
 TEST_F(PopupSettingsTest, TheVibrationButtonStoresTheStateAndSilencesHapticsAtOnce) {

@@ -239,7 +239,7 @@ def enemy(name, k, move_speed, colours):
     template = node(name, components=[
         comp("AICharacter", MoveSpeed=move_speed, NearByDistance=3.0, AnimationWalkID="Walk",
              AnimationAttackID="Attack", DeathBodyMaterial=dead_body, DeathFaceMaterial=dead_face,
-             Body="Body", Face="Body/Head/Face"),
+             Body="Body", Face="Body/Head/Face", FallStartSpeed=2.6),
         comp("AnimationController", Controller=ctrl),
     ], children=[body_node(parts, face_parts)])
     write_json(folder, template)

@@ -27,6 +27,7 @@
 #include "platform/device/AppLifecycle.h"
 #include "platform/device/DeviceInfo.h"
 #include "platform/device/Haptics.h"
+#include "platform/input/BackKey.h"
 #include "platform/input/Pointer.h"
 #include "platform/physics/Physics.h"
 #include "platform/physics/PhysicsDebugDraw.h"
@@ -331,6 +332,10 @@ bool Application::HandleKey(int keycode) {
     if (window == nullptr) {
         return false;  // keys come from a window
     }
+    if (keycode == SDLK_ESCAPE || keycode == SDLK_AC_BACK) {
+        BackKey::Inject();
+        return true;
+    }
     if (keycode == SDLK_F11) {
         window->ToggleFullscreen();
         return true;
@@ -399,20 +404,21 @@ bool Application::SaveScreenshot(const std::string& path) {
     return renderer != nullptr && renderer->SaveScreenshot(path);
 }
 
-void Application::SetMinimised(bool value) {
-    if (minimised == value) {
+void Application::SetBackground(bool value) {
+    if (inBackground == value) {
         return;
     }
-    minimised = value;
-    // Sent to the background, a phone game falls silent and stands still.
-    AudioDevice::SetPaused(minimised);
+    inBackground = value;
+    // Sent to the background (minimised, or another window in front), a phone game falls silent
+    // and stands still.
+    AudioDevice::SetPaused(inBackground);
 }
 
 bool Application::PollEvents() {
     SDL_Event event;
     bool keepRunning = true;
-    // While minimised nothing is drawn or advanced: sleep until the window has news.
-    bool waiting = minimised && !options.headless;
+    // In the background nothing is drawn or advanced: sleep until the window has news.
+    bool waiting = inBackground && !options.headless;
     while (waiting ? SDL_WaitEventTimeout(&event, 250) != 0 : SDL_PollEvent(&event) != 0) {
         waiting = false;
         switch (event.type) {
@@ -424,7 +430,7 @@ bool Application::PollEvents() {
                     break;  // the offscreen window is hidden by design, never in the background
                 }
                 activity.Handle(event.window, SDL_GetWindowFlags(window->Handle()));
-                SetMinimised(activity.Minimised());
+                SetBackground(activity.Paused());
                 break;
             case SDL_KEYDOWN:
                 // A replay takes its keys from the recording.
@@ -512,8 +518,12 @@ void Application::RunFrames() {
         if (!PollEvents()) {
             break;
         }
-        if (minimised) {
+        if (inBackground) {
             last = Clock::now();  // no catching up after the pause
+            // A window behind another is still seen when uncovered: show the frame it paused on.
+            if (!activity.Minimised() && window != nullptr && renderer != nullptr) {
+                window->Present(renderer->LogicalFramebuffer(), renderer->LogicalSize());
+            }
             continue;
         }
         if (Display::ResolutionGeneration() != resolutionGeneration) {

@@ -69,7 +69,7 @@ private:
     void RunFrames();
     // Handles the window's events; false when the game should end.
     bool PollEvents();
-    void SetMinimised(bool value);
+    void SetBackground(bool value);
     // A key the game acts on; false for the others.
     bool HandleKey(int keycode);
     bool StartRecordingOrReplay();
@@ -99,7 +99,7 @@ private:
     std::unique_ptr<StatsPanel> statsPanel;
     std::chrono::steady_clock::time_point panelShownUntil;  // when its text is due again
     std::chrono::steady_clock::time_point lastSavingRetry{};
-    bool minimised = false;
+    bool inBackground = false;  // minimised or without focus: no frames, no sound
     bool quitRequested = false;
     int exitCode = 0;
 };

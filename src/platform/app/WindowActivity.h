@@ -5,8 +5,8 @@
 struct SDL_WindowEvent;
 
 // Whether the game is in the background, from the window's events: minimised (or hidden), and
-// focused. A minimised game stands still and falls silent; an unfocused one only tells its
-// listeners, as a phone game does when a notification covers it.
+// focused. Either way the game stands still and falls silent, as a phone game does when it is
+// sent to the background, and comes back where it was when restored and focused again.
 class WindowActivity {
 public:
     // windowFlags: SDL_GetWindowFlags of the window now, which settles restore events that

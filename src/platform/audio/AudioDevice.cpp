@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include <glm/geometric.hpp>
+
 #include "platform/audio/AudioClip.h"
 #include "platform/base/Log.h"
 
@@ -31,6 +33,8 @@ struct DeviceState {
     int bytesPerSample = 0;
     uint64_t nextSerial = 1;
     std::vector<ChannelState> channelStates;
+    glm::vec3 listenerPosition{0.0f};
+    glm::quat listenerRotation{1.0f, 0.0f, 0.0f, 0.0f};
 };
 
 DeviceState& State() {
@@ -55,6 +59,34 @@ bool Valid(const DeviceState& state, const AudioDevice::Voice& voice) {
     return state.open && voice.channel >= 0 &&
            voice.channel < static_cast<int>(state.channelStates.size()) &&
            state.channelStates[voice.channel].serial == voice.serial;
+}
+
+// A channel that is not mixing, so that its panning can be set before its sound starts; -1
+// when every one is busy.
+int FreeChannel(const DeviceState& state) {
+    for (size_t channel = 0; channel < state.channelStates.size(); ++channel) {
+        if (Mix_Playing(static_cast<int>(channel)) == 0) {
+            return static_cast<int>(channel);
+        }
+    }
+    return -1;
+}
+
+void ApplyPlacement(int channel, AudioDevice::Placement placement) {
+    // A channel keeps its effects from the sound before; start from a clean one.
+    Mix_UnregisterAllEffects(channel);
+    const float pan = std::clamp(placement.pan, -1.0f, 1.0f);
+    const float distance = std::clamp(placement.distance, 0.0f, 1.0f);
+    if (pan != 0.0f) {
+        // The far side keeps some of the sound, as in a room, instead of cutting out.
+        const auto side = [](float amount) {
+            return static_cast<Uint8>(std::clamp(1.0f - 0.75f * amount, 0.0f, 1.0f) * 255.0f);
+        };
+        Mix_SetPanning(channel, side(pan), side(-pan));
+    }
+    if (distance > 0.0f) {
+        Mix_SetDistance(channel, static_cast<Uint8>(distance * 230.0f));
+    }
 }
 
 int ToMixerVolume(float volume) {
@@ -108,22 +140,28 @@ int BytesPerSample() {
     return State().bytesPerSample;
 }
 
-Voice Play(const std::shared_ptr<AudioClip>& clip, float volume, bool loop) {
+Voice Play(const std::shared_ptr<AudioClip>& clip, float volume, bool loop, Placement placement) {
     if (!clip || clip->Chunk() == nullptr || !EnsureOpen()) {
         return {};
     }
     DeviceState& state = State();
-    int channel = Mix_PlayChannel(-1, clip->Chunk(), loop ? -1 : 0);
+    int channel = FreeChannel(state);
     if (channel < 0 && static_cast<int>(state.channelStates.size()) < kMaxChannels) {
         const int grown = std::min(kMaxChannels, static_cast<int>(state.channelStates.size()) * 2);
         state.channelStates.resize(Mix_AllocateChannels(grown));
-        channel = Mix_PlayChannel(-1, clip->Chunk(), loop ? -1 : 0);
+        channel = FreeChannel(state);
     }
     if (channel < 0) {
         Log::Error("Audio: every mixer channel is busy; '" + clip->Name() + "' was not played");
         return {};
     }
+    // Volume and placement go on while the channel is silent, so no buffer mixes it without them.
     Mix_Volume(channel, ToMixerVolume(volume));
+    ApplyPlacement(channel, placement);
+    if (Mix_PlayChannel(channel, clip->Chunk(), loop ? -1 : 0) < 0) {
+        Log::Error("Audio: '" + clip->Name() + "' could not start: " + Mix_GetError());
+        return {};
+    }
     if (state.paused) {
         Mix_Pause(channel);
     }
@@ -152,6 +190,25 @@ void SetVolume(const Voice& voice, float volume) {
     if (Valid(State(), voice)) {
         Mix_Volume(voice.channel, ToMixerVolume(volume));
     }
+}
+
+void SetListener(const glm::vec3& position, const glm::quat& rotation) {
+    State().listenerPosition = position;
+    State().listenerRotation = rotation;
+}
+
+Placement PlacementAt(const glm::vec3& position, float maxDistance) {
+    const DeviceState& state = State();
+    const glm::vec3 local =
+        glm::inverse(state.listenerRotation) * (position - state.listenerPosition);
+    const float range = glm::length(local);
+    Placement placement;
+    if (range > 1e-4f) {
+        // Sideways share of the direction: full left or right only for a sound straight beside.
+        placement.pan = local.x / range;
+    }
+    placement.distance = maxDistance > 0.0f ? std::clamp(range / maxDistance, 0.0f, 1.0f) : 0.0f;
+    return placement;
 }
 
 void SetPaused(bool paused) {

@@ -3,6 +3,9 @@
 #include <cstdint>
 #include <memory>
 
+#include <glm/gtc/quaternion.hpp>
+#include <glm/vec3.hpp>
+
 struct Mix_Chunk;
 class AudioClip;
 
@@ -27,9 +30,24 @@ struct Voice {
     uint64_t serial = 0;
 };
 
+// Where a sound sits for the listener: pan -1 (left) to 1 (right), distance 0 (at the ear) to
+// 1 (as far as it can be heard, still faintly). The default is in the middle of the head.
+struct Placement {
+    float pan = 0.0f;
+    float distance = 0.0f;
+};
+
 // Starts a clip on a free channel (the channel pool grows when all are busy); volume 0 to 1.
-// An empty voice when the device or the clip is not usable.
-Voice Play(const std::shared_ptr<AudioClip>& clip, float volume, bool loop);
+// The placement is applied before the channel is first mixed. An empty voice when the device or
+// the clip is not usable.
+Voice Play(const std::shared_ptr<AudioClip>& clip, float volume, bool loop,
+           Placement placement = {});
+
+// The ears that 3D sounds are placed for, normally the main camera; world position and
+// orientation (forward +z, right +x).
+void SetListener(const glm::vec3& position, const glm::quat& rotation);
+// The placement of a sound at a world position for the listener; maxDistance in world units.
+Placement PlacementAt(const glm::vec3& position, float maxDistance);
 void Stop(const Voice& voice);
 bool IsPlaying(const Voice& voice);
 void SetVolume(const Voice& voice, float volume);

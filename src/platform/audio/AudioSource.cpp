@@ -1,12 +1,15 @@
 #include "platform/audio/AudioSource.h"
 
 #include "platform/resources/Fields.h"
+#include "platform/scene/SceneObject.h"
 
 void AudioSource::Fields(FieldVisitor& visitor) {
     Field(visitor, "clip", clip);
     Field(visitor, "volume", volume);
     Field(visitor, "loop", loop);
     Field(visitor, "playOnAwake", playOnAwake);
+    Field(visitor, "spatial", spatial);
+    Field(visitor, "maxDistance", maxDistance);
 }
 
 void AudioSource::Operations(OperationList& ops) {
@@ -33,7 +36,10 @@ void AudioSource::Play() {
     if (!IsActiveAndEnabled() || IsBeingDestroyed() || clip.Get() == nullptr) {
         return;
     }
-    voice = AudioDevice::Play(clip.loaded, volume, loop);
+    const AudioDevice::Placement placement =
+        spatial ? AudioDevice::PlacementAt(Object().Position(), maxDistance)
+                : AudioDevice::Placement{};
+    voice = AudioDevice::Play(clip.loaded, volume, loop, placement);
 }
 
 void AudioSource::Stop() {

@@ -8,7 +8,8 @@
 #include "platform/scene/Component.h"
 
 // Plays one clip at a time on the audio device. A disabled source is silent: disabling it stops
-// what it plays, and Play does nothing while it is disabled or inactive.
+// what it plays, and Play does nothing while it is disabled or inactive. A spatial source is
+// panned and quietened by where its object stands from the listener when it starts.
 class AudioSource : public Component {
 public:
     STAGESTRIKE_COMPONENT(AudioSource)
@@ -16,7 +17,9 @@ public:
     AssetRef<AudioClip> clip;  // resource path, "Sound/UI/Click"
     float volume = 1.0f;       // 0 to 1
     bool loop = false;
-    bool playOnAwake = false;  // starts each time the source becomes enabled and active
+    bool playOnAwake = false;   // starts each time the source becomes enabled and active
+    bool spatial = false;       // placed in the world for the listener, not in the head
+    float maxDistance = 40.0f;  // world units at which a spatial source is faintest
 
     void Fields(FieldVisitor& visitor) override;
     void Operations(OperationList& ops) override;

@@ -124,6 +124,10 @@ bool Haptics::Play(Kind kind) {
             pending.push_back({now + static_cast<Uint64>(pulse.delayMs), pulse});
         }
     }
+    if (history.size() >= kHistoryLimit) {
+        history.erase(history.begin(), history.begin() + static_cast<std::ptrdiff_t>(
+                                                             history.size() - kHistoryLimit + 1));
+    }
     history.push_back({kind, world.Time().unscaledTime, world.Time().frameCount, rumbled});
     return true;
 }

@@ -47,7 +47,9 @@ public:
     // Sends the pulses that are due; the main loop calls it once a frame.
     void Update();
 
-    // What has played, oldest first.
+    // What has played, oldest first: the latest kHistoryLimit requests, so that a long session
+    // does not grow it without end.
+    static constexpr size_t kHistoryLimit = 512;
     const std::vector<Record>& History() const { return history; }
     void ClearHistory() { history.clear(); }
 

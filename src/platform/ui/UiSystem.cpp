@@ -167,7 +167,11 @@ void UiSystem::Update() {
             Graphic* over = TopmostAt(world, position);
             const bool releasedOver =
                 over != nullptr && over->Object().GetComponentInParent<Button>() == button;
+            const bool clicks = releasedOver && button->IsPressed() && button->IsInteractable();
             button->PressEnded(releasedOver);
+            if (clicks && clickListener) {
+                clickListener();
+            }
         }
         pressedButton.Reset();
         draggedSlider.Reset();

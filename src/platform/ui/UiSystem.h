@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <vector>
 
 #include <glm/vec2.hpp>
@@ -45,6 +46,10 @@ public:
     // The enabled canvases, each the root of a tree of widgets.
     EnabledList<Canvas> canvases;
 
+    // Called after every click of a button (a press let go over an interactable button), once
+    // its actions have run; the game gives its buttons a sound through it.
+    void SetClickListener(std::function<void()> listener) { clickListener = std::move(listener); }
+
 private:
     void RoutePress(glm::vec2 position);
 
@@ -53,4 +58,5 @@ private:
     ObjectRef<Button> pressedButton;
     ObjectRef<Slider> draggedSlider;
     bool pressOnUi = false;
+    std::function<void()> clickListener;
 };

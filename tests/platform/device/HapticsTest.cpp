@@ -40,6 +40,19 @@ TEST_F(HapticsTest, SwitchedOffEveryRequestIsIgnoredUntilSwitchedOn) {
     EXPECT_EQ(world->Subsystem<Haptics>().History()[0].kind, Haptics::Kind::Heavy);
 }
 
+TEST_F(HapticsTest, ALongSessionKeepsOnlyTheLatestRequests) {
+    // A shot vibrates: an hour of play is tens of thousands of requests.
+    Haptics& haptics = world->Subsystem<Haptics>();
+    const size_t requests = Haptics::kHistoryLimit * 3 + 7;
+    for (size_t i = 0; i < requests; ++i) {
+        haptics.Play(i + 1 == requests ? Haptics::Kind::Heavy : Haptics::Kind::Light);
+    }
+    const auto& history = haptics.History();
+    ASSERT_EQ(history.size(), Haptics::kHistoryLimit);
+    EXPECT_EQ(history.back().kind, Haptics::Kind::Heavy);
+    EXPECT_EQ(history.front().kind, Haptics::Kind::Light);
+}
+
 TEST_F(HapticsTest, PatternsStartAtOnceAndStayWithinTheMotorsRange) {
     for (Haptics::Kind kind : kAllKinds) {
         const auto& pattern = Haptics::Pattern(kind);
