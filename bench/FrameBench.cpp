@@ -17,6 +17,7 @@
 #include <string>
 #include <vector>
 
+#include "HeaviestStage.h"
 #include "core/LevelManager.h"
 #include "game/GameComponents.h"
 #include "gameplay/AICharacter.h"
@@ -39,67 +40,12 @@
 
 namespace {
 
+using namespace bench;
+
 constexpr int kFrames = 600;
-constexpr float kFrameTime = 0.0166f;
 constexpr double kBudgetMs = 1000.0 / 60.0;
 
 using Clock = std::chrono::steady_clock;
-
-struct Heaviest {
-    int level = 0;
-    int stage = 0;
-    size_t weight = 0;  // bodies and colliders the stage brings
-};
-
-void StepUntil(World& world, const std::function<bool()>& done, int maxFrames = 60 * 30) {
-    for (int i = 0; i < maxFrames && !done(); ++i) {
-        world.Step(kFrameTime);
-    }
-}
-
-// Builds the level at list position `level` through the game's own set-up and waits for it.
-void BuildLevel(World& world, int level) {
-    StoredSettings::Current().SetInt("LEVELINDEX", level);
-    GameManager& game = *GameManager::Instance;
-    // A rebuild the game started itself is let finish first, or two would fill one level.
-    StepUntil(world, [&] { return game.LevelReady(); });
-    if (game.CurrentLevelParentObject) {
-        game.StartRoutine(game.EnriovnmentClear());
-        StepUntil(world, [&] { return !game.CurrentLevelParentObject; });
-    }
-    game.StartRoutine(game.GameSetup());
-    StepUntil(world, [&] { return game.LevelReady(); });
-}
-
-size_t StageWeight(const StageParent& stage) {
-    size_t weight = stage.Object().GetComponentsInChildren<Collider>(true).size();
-    for (const ObjectRef<AICharacter>& enemy : stage.EnemysCharacter) {
-        if (enemy) {
-            weight += enemy->Object().GetComponentsInChildren<Collider>(true).size() +
-                      enemy->rigidbodies.size();
-        }
-    }
-    return weight;
-}
-
-// Puts the character on a stage as if it had just walked there, with that stage active.
-void StartAtStage(int stage) {
-    GameManager& game = *GameManager::Instance;
-    const std::vector<StageParent*> stages = game.Stages();
-    LevelManager::Instance->StageIndex = stage;
-    game.ShootableStageIndex = stage;
-    const std::vector<SceneObject*> waypoints = stages[static_cast<size_t>(stage)]->Waypoints();
-    Character::Instance->Object().SetPosition(waypoints.front()->Position());
-    if (stage + 1 == static_cast<int>(stages.size())) {
-        if (Weapon* weapon = game.LiveWeapon()) {
-            weapon->IsCombo = false;
-        }
-    }
-    PlayerAimController::Instance->Active = true;
-    if (Weapon* weapon = game.LiveWeapon()) {
-        weapon->Active = true;
-    }
-}
 
 // Copies of every placed enemy of the stage, until it holds `multiplier` times as many: each
 // copy from its original's template, in rows behind it so that they walk in one after another.
@@ -179,23 +125,7 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "bench_frame: the start scene did not load\n");
         return 1;
     }
-    StepUntil(*world, [] {
-        return GameManager::Instance && GameManager::Instance->LevelReady() &&
-               LevelManager::Instance;
-    });
-
-    Heaviest heaviest;
-    const int levels = static_cast<int>(LevelManager::Instance->levelControl.levels.size());
-    for (int level = 0; level < levels; ++level) {
-        BuildLevel(*world, level);
-        const std::vector<StageParent*> stages = GameManager::Instance->Stages();
-        for (size_t stage = 0; stage < stages.size(); ++stage) {
-            const size_t weight = StageWeight(*stages[stage]);
-            if (weight > heaviest.weight) {
-                heaviest = {level, static_cast<int>(stage), weight};
-            }
-        }
-    }
+    const Heaviest heaviest = FindHeaviest(*world);
 
     GameplayAutoplay::Settings play;
     play.quitWhenDone = false;
