@@ -193,8 +193,9 @@ int main(int argc, char** argv) {
         std::printf("%s_ms_per_frame=%.3f (blocks %.3f to %.3f)", side.name.c_str(), median, *low,
                     *high);
         if (side.renderer != nullptr) {
-            std::printf(" draw_calls=%d shadow_casters=%d particles=%d", side.last.drawCalls,
-                        side.last.shadowCasters, side.last.particles);
+            std::printf(" draw_calls=%d triangles=%d shadow_casters=%d particles=%d",
+                        side.last.drawCalls, side.last.triangles, side.last.shadowCasters,
+                        side.last.particles);
         }
         std::printf("\n");
         if (side.name == "clear_present") {

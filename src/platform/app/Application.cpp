@@ -467,6 +467,7 @@ void Application::RecordFrame(RunStats::Frame& sample, std::chrono::steady_clock
         const Renderer::Stats& drawn = renderer->LastFrame();
         sample.renderCpuMs = drawn.cpuMilliseconds;
         sample.drawCalls = drawn.drawCalls;
+        sample.triangles = drawn.triangles;
         sample.passMs = drawn.passMilliseconds;
         for (float ms : sample.passMs) {
             sample.passTimed |= ms > 0.0f;

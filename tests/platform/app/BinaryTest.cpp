@@ -134,7 +134,8 @@ TEST(Binary, StatsAreOneJsonLineAtTheEnd) {
         const char* options;
         int drawnFrames;
     };
-    for (const StatsCase& c : {StatsCase{"", 0}, StatsCase{"--draw-every-frame", 4}}) {
+    for (const StatsCase& c :
+         {StatsCase{"", 0}, StatsCase{"--draw-every-frame --scene Showcase", 4}}) {
         TemporaryDirectory data;
         const RunResult run = RunBinary("--headless --frames 4 --fixed-dt 0.0166 --stats " +
                                         std::string(c.options) + " --data-dir " + data.Path());
@@ -146,6 +147,7 @@ TEST(Binary, StatsAreOneJsonLineAtTheEnd) {
         EXPECT_EQ(stats["frames"], 4);
         EXPECT_EQ(stats["drawn_frames"], c.drawnFrames) << c.options;
         EXPECT_EQ(stats["draw_calls_per_frame"]["max"].get<double>() > 0, c.drawnFrames > 0);
+        EXPECT_EQ(stats["triangles_per_frame"]["max"].get<double>() > 0, c.drawnFrames > 0);
         double previous = 0.0;
         for (const char* milestone :
              {"settings_open", "display_open", "start_scene_loaded", "first_frame"}) {
