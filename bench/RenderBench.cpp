@@ -24,7 +24,6 @@
 #include "platform/app/EngineComponents.h"
 #include "platform/base/Log.h"
 #include "platform/base/Random.h"
-#include "platform/input/Pointer.h"
 #include "platform/render/Display.h"
 #include "platform/render/Quality.h"
 #include "platform/render/Renderer.h"
@@ -103,7 +102,6 @@ int main(int argc, char** argv) {
     std::unique_ptr<StoredSettings> stored = StoredSettings::Open(data);
     StoredSettings::SetCurrent(stored.get());
     Random::Seed(5);
-    Pointer::Reset();
 
     auto showcase = std::make_unique<World>();
     Renderer& showcaseRenderer = Renderer::Attach(*showcase);
