@@ -16,6 +16,7 @@ public:
         bool autoplay = false;         // the bots play through the pointer
         bool autoplayRewards = false;  // and take the rewarded videos
         int levels = 0;                // autoplay: levels to play before quitting; 0 plays on
+        bool validateLevels = false;   // play every level with the bot, report and quit
         bool adsAvailable = true;      // false: rewarded videos never become ready
         std::string shotsDir;  // a PNG each time a new screen shows; empty: none. The engine's
                                // option (it draws for the pictures), copied here by main

@@ -5,12 +5,14 @@
 #include "game/GameComponents.h"
 #include "game/GameOptions.h"
 #include "game/GameStart.h"
+#include "gameplay/LevelValidator.h"
 #include "platform/app/Application.h"
 #include "platform/app/CommandLine.h"
 #include "platform/app/EngineComponents.h"
 #include "platform/app/RecordingFormat.h"
 #include "platform/base/Version.h"
 #include "platform/resources/ComponentRegistry.h"
+#include "platform/resources/ResourceLoader.h"
 
 // The composition root: the engine's options and the game's, the component types templates may
 // name, and the game's part of the start-up.
@@ -42,6 +44,13 @@ int main(int argc, char** argv) {
     }
     RegisterEngineComponents(ComponentRegistry::Program());
     RegisterGameComponents(ComponentRegistry::Program());
+    if (gameOptions.validateLevels) {
+        // Nothing is drawn, so no window or graphics context is made.
+        if (!options.assetDir.empty()) {
+            ResourceLoader::SetRoot(options.assetDir);
+        }
+        return LevelValidator::Main(options.dataDir);
+    }
     // Nothing read from the save, the assets or the options may end the process with an
     // unhandled exception: the player gets a line and an exit status instead of an abort.
     try {

@@ -21,6 +21,7 @@
 #include "platform/render/Display.h"
 #include "platform/resources/JsonFields.h"
 #include "ui/UIManager.h"
+#include "weapons/Explation.h"
 #include "weapons/Weapon.h"
 
 namespace {
@@ -34,6 +35,11 @@ constexpr float kMaxDragPerFrame = 60.0f;
 constexpr double kRepressSeconds = 2.5;
 // Where the bot aims on a body without parts: this high above its feet (world units).
 constexpr float kChestHeight = 1.2f;
+// A barrel is worth a shot when this many standing enemies are well inside its blast (the share
+// of its radius), and it is no nearer the character than this (a blast at the feet is no help).
+constexpr int kEnemiesForABarrel = 2;
+constexpr float kBarrelReach = 0.75f;
+constexpr float kBarrelNearest = 5.0f;
 
 float ShortestDegrees(float from, float to) {
     return GameManager::AngleLerp({from, 0.0f, 0.0f}, {to, 0.0f, 0.0f}, 1.0f).x - from;
@@ -158,8 +164,10 @@ void GameplayAutoplay::TrackLevel(GameManager& game) {
                     }
                     return;
                 }
-                rebuilding = true;
-                game.StartRoutine(Rebuild(&game));
+                if (settings.rebuildAfterResult) {
+                    rebuilding = true;
+                    game.StartRoutine(Rebuild(&game));
+                }
             }
             return;
         case Phase::Ended:
@@ -211,6 +219,38 @@ AICharacter* GameplayAutoplay::PickTarget(GameManager& game) const {
     return nearest;
 }
 
+Explation* GameplayAutoplay::PickBarrel(GameManager& game) const {
+    const int stage = game.ShootableStageIndex;
+    const Character* character = Character::Instance.Get();
+    if (character == nullptr || stage < 0 || stage >= static_cast<int>(game.stageDatas.size())) {
+        return nullptr;
+    }
+    const glm::vec3 from = character->Object().Position();
+    Explation* best = nullptr;
+    int bestCount = 0;
+    for (Explation* barrel : world.FindComponents<Explation>()) {
+        const glm::vec3 at = barrel->Object().Position();
+        if (barrel->OneTime || glm::distance(from, at) < kBarrelNearest) {
+            continue;
+        }
+        int count = 0;
+        for (const ObjectRef<AICharacter>& entry :
+             game.stageDatas[static_cast<size_t>(stage)].EnemyChars) {
+            const AICharacter* enemy = entry.Get();
+            if (enemy != nullptr && !enemy->Used &&
+                glm::distance(enemy->Object().Position(), at) <
+                    barrel->ExplationRadius * kBarrelReach) {
+                ++count;
+            }
+        }
+        if (count >= kEnemiesForABarrel && count > bestCount) {
+            best = barrel;
+            bestCount = count;
+        }
+    }
+    return best;
+}
+
 void GameplayAutoplay::Release() {
     if (holding) {
         world.Subsystem<Pointer>().InjectUp(pointer);
@@ -227,14 +267,21 @@ void GameplayAutoplay::Play(GameManager& game) {
         Release();
         return;
     }
-    AICharacter* enemy = PickTarget(game);
-    if (enemy == nullptr || (holding && target.Get() != enemy)) {
-        // Nothing to shoot, or the enemy held on is down: lift the finger; the next frame
-        // presses on the next one.
+    SceneObject* picked = nullptr;
+    glm::vec3 aimPoint(0.0f);
+    if (Explation* barrel = PickBarrel(game)) {
+        picked = &barrel->Object();
+        aimPoint = picked->Position();
+    } else if (AICharacter* enemy = PickTarget(game)) {
+        picked = &enemy->Object();
+        aimPoint = AimPoint(*enemy);
+    }
+    if (picked == nullptr || (holding && target.Get() != picked)) {
+        // Nothing to shoot, or what the finger held on is down: lift the finger; the next
+        // frame presses on the next one.
         Release();
         return;
     }
-    const glm::vec3 aimPoint = AimPoint(*enemy);
     const glm::vec3 screen = camera->WorldToScreenPoint(aimPoint);
     const glm::vec2 size(static_cast<float>(Display::Width()),
                          static_cast<float>(Display::Height()));
@@ -247,7 +294,7 @@ void GameplayAutoplay::Play(GameManager& game) {
         pointer = glm::clamp(glm::vec2(screen), glm::vec2(1.0f), size - 1.0f);
         world.Subsystem<Pointer>().InjectDown(pointer);
         holding = true;
-        target = enemy;
+        target = picked;
         pressedAt = now;
         ++presses;
         return;

@@ -11,12 +11,14 @@
 #include "platform/scene/World.h"
 
 class AICharacter;
+class Explation;
 class GameManager;
 
 // The playing half of the autoplay bot. During play it does what a player does, through the
-// pointer only: it picks the nearest standing enemy of the active stage, presses at the enemy's
-// screen point, drags to keep the weapon on it while it stands, and releases. It never touches
-// the game's state to fell anything; it only reads what a player could see.
+// pointer only: it picks the nearest standing enemy of the active stage (or, when enemies crowd
+// round an explosive barrel, the barrel), presses at its screen point, drags to keep the weapon on
+// it while it stands, and releases. It never touches the game's state to fell anything; it only
+// reads what a player could see.
 //
 // For every level that ends it writes one line of JSON to standard output:
 //   {"event":"level_end","level":L,"result":"won"|"lost","game_time":T,"shots":S,"enemies":E,
@@ -34,6 +36,9 @@ public:
         int levels = 0;            // levels to play when it runs the screens' part; 0 plays on
         bool quitWhenDone = true;  // ask the application to end once the budget is spent
         bool printReports = true;  // the level lines on standard output
+        // Without screens: build the next level after each result. Off, whoever runs the bot
+        // builds the levels it wants played.
+        bool rebuildAfterResult = true;
     };
 
     // What the bot reports of one level.
@@ -64,6 +69,7 @@ private:
     void Report();
     void Release();
     AICharacter* PickTarget(GameManager& game) const;
+    Explation* PickBarrel(GameManager& game) const;
 
     World& world;
     World::SystemId system = 0;
@@ -72,7 +78,7 @@ private:
     // The pointer as the bot holds it.
     bool holding = false;
     glm::vec2 pointer{0.0f};
-    ObjectRef<AICharacter> target;
+    ObjectRef<SceneObject> target;
     double pressedAt = 0.0;  // game seconds
     int presses = 0;
 

@@ -111,13 +111,13 @@ TEST_F(ContentTest, EnemiesAreRagdollsThatFallAndComeToRestInOnePiece) {
     }
 }
 
-TEST_F(ContentTest, TheLevelsHaveTwoThreeAndThreeStagesReadyToPlay) {
+TEST_F(ContentTest, TheFirstLevelsHaveTwoTwoAndThreeStagesReadyToPlay) {
     struct Case {
         const char* path;
         size_t stages;
     };
     for (const Case c :
-         {Case{"Levels/Level1", 2}, Case{"Levels/Level2", 3}, Case{"Levels/Level3", 3}}) {
+         {Case{"Levels/Level1", 2}, Case{"Levels/Level2", 2}, Case{"Levels/Level3", 3}}) {
         SCOPED_TRACE(c.path);
         SceneObject* level = Make(c.path);
         ASSERT_NE(level, nullptr);

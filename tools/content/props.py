@@ -4,7 +4,7 @@ and the scenery the levels are dressed with."""
 import math
 
 from common import (LAYER_DEBRIS, LAYER_IGNORE_RAYCAST, box_collider, capsule_collider, comp,
-                    material, node, rigidbody, shape, write_json)
+                    material, node, rigidbody, shape, sphere_collider, write_json)
 
 
 def mat(name, colour, **extra):
@@ -24,7 +24,7 @@ def explosive_barrel(m):
     write_json("Props/ExplosiveBarrel", node("ExplosiveBarrel", children=[
         node("Barrel", (0, 0.6, 0), components=[
             comp("Explation", OriginalMesh="Barrel", DestructMesh=["Debris/" + p["name"] for p in pieces],
-                 ExplationForce=42.0, ExplationRadius=6.0, UpwardsModifier=1.2,
+                 ExplationForce=42.0, ExplationRadius=4.0, UpwardsModifier=1.2,
                  forceMode="Impulse", ParticlePoint="FxPoint", vFXID="FireDeath"),
             capsule_collider(0.36, 1.2)], children=[
             shape("Drum", "Cylinder", m["barrel"], size=(0.7, 0.6, 0.7)),
@@ -135,30 +135,40 @@ def scenery(m):
     def solid(size, centre=(0, 0, 0)):
         return [box_collider(size, centre)]
 
+    def crown(centre, radius):
+        # The leaves hide what is behind them, so the sight checks must meet them too.
+        return node("CrownCollider", centre, components=[sphere_collider(radius)])
+
     write_json("Props/Tree", node("Tree", components=solid((0.5, 3, 0.5), (0, 1.5, 0)), children=[
         shape("Trunk", "Cylinder", m["bark"], (0, 1.2, 0), (0.35, 1.2, 0.35)),
         shape("Crown", "Sphere", m["leaves"], (0, 3.2, 0), (2.4, 2.2, 2.4)),
-        shape("CrownTop", "Sphere", m["leavesLight"], (0.3, 4.0, 0.2), (1.5, 1.4, 1.5))]))
+        shape("CrownTop", "Sphere", m["leavesLight"], (0.3, 4.0, 0.2), (1.5, 1.4, 1.5)),
+        crown((0, 3.4, 0), 1.2)]))
     write_json("Props/Pine", node("Pine", components=solid((0.5, 3, 0.5), (0, 1.5, 0)), children=[
         shape("Trunk", "Cylinder", m["bark"], (0, 0.8, 0), (0.3, 0.8, 0.3)),
         shape("Low", "Cone", m["leaves"], (0, 2.2, 0), (2.2, 2.0, 2.2)),
-        shape("High", "Cone", m["leavesLight"], (0, 3.5, 0), (1.5, 1.7, 1.5))]))
-    write_json("Props/Bush", node("Bush", children=[
+        shape("High", "Cone", m["leavesLight"], (0, 3.5, 0), (1.5, 1.7, 1.5)),
+        crown((0, 2.6, 0), 1.0)]))
+    write_json("Props/Bush", node("Bush", components=solid((1.4, 0.8, 1.2), (0, 0.4, 0)),
+                                  children=[
         shape("A", "Sphere", m["leaves"], (0, 0.4, 0), (1.2, 0.9, 1.1)),
         shape("B", "Sphere", m["leavesLight"], (0.5, 0.35, 0.2), (0.8, 0.7, 0.8))]))
     write_json("Props/Rock", node("Rock", components=solid((1.4, 0.8, 1.2), (0, 0.4, 0)),
                                   children=[shape("Stone", "Sphere", m["stone"], (0, 0.35, 0),
                                                   (1.6, 0.9, 1.3), (0, 30, 8))]))
-    write_json("Props/Lamp", node("Lamp", children=[
+    write_json("Props/Lamp", node("Lamp", components=solid((0.25, 3.6, 0.25), (0, 1.8, 0)),
+                                  children=[
         shape("Pole", "Cylinder", m["dark"], (0, 1.8, 0), (0.12, 1.8, 0.12)),
         shape("Arm", "Box", m["dark"], (0.3, 3.55, 0), (0.7, 0.08, 0.08)),
         shape("Bulb", "Sphere", m["bulb"], (0.6, 3.42, 0), (0.3, 0.3, 0.3), shadows=False)]))
-    write_json("Props/Bench", node("Bench", children=[
+    write_json("Props/Bench", node("Bench", components=solid((1.8, 0.9, 0.5), (0, 0.45, 0)),
+                                   children=[
         shape("Seat", "Box", m["wood"], (0, 0.45, 0), (1.8, 0.08, 0.5)),
         shape("Back", "Box", m["wood"], (0, 0.8, -0.22), (1.8, 0.5, 0.06), (-10, 0, 0)),
         shape("LegL", "Box", m["dark"], (-0.75, 0.22, 0), (0.08, 0.45, 0.45)),
         shape("LegR", "Box", m["dark"], (0.75, 0.22, 0), (0.08, 0.45, 0.45))]))
-    write_json("Props/Fence", node("Fence", children=[
+    write_json("Props/Fence", node("Fence", components=solid((4, 1.1, 0.15), (0, 0.55, 0)),
+                                   children=[
         shape("RailTop", "Box", m["white"], (0, 0.8, 0), (4, 0.1, 0.06)),
         shape("RailLow", "Box", m["white"], (0, 0.4, 0), (4, 0.1, 0.06))] + [
         shape("Picket%d" % i, "Box", m["white"], (-1.8 + i * 0.6, 0.55, 0.04), (0.12, 1.1, 0.04))
@@ -184,9 +194,36 @@ def scenery(m):
         shape("Doors", "Box", m["containerDark"], (3.01, 1.3, 0), (0.03, 2.4, 2.2))] + [
         shape("Rib%d" % i, "Box", m["containerDark"], (-2.5 + i, 1.3, 1.21), (0.08, 2.5, 0.03))
         for i in range(6)]))
-    write_json("Props/Bollard", node("Bollard", children=[
+    write_json("Props/Bollard", node("Bollard", components=solid((0.4, 0.9, 0.4), (0, 0.45, 0)),
+                                     children=[
         shape("Post", "Cylinder", m["dark"], (0, 0.35, 0), (0.35, 0.35, 0.35)),
         shape("Cap", "Sphere", m["dark"], (0, 0.7, 0), (0.4, 0.25, 0.4))]))
+    write_json("Props/Cactus", node("Cactus", components=solid((0.5, 2.6, 0.5), (0, 1.3, 0)),
+                                    children=[
+        shape("Stem", "Cylinder", m["cactus"], (0, 1.3, 0), (0.45, 1.3, 0.45)),
+        shape("Top", "Sphere", m["cactus"], (0, 2.6, 0), (0.45, 0.3, 0.45)),
+        shape("ArmL", "Cylinder", m["cactus"], (-0.45, 1.1, 0), (0.22, 0.12, 0.22), (0, 0, 90)),
+        shape("ArmLUp", "Cylinder", m["cactus"], (-0.6, 1.45, 0), (0.2, 0.4, 0.2)),
+        shape("ArmR", "Cylinder", m["cactus"], (0.45, 1.5, 0), (0.2, 0.12, 0.2), (0, 0, 90)),
+        shape("ArmRUp", "Cylinder", m["cactus"], (0.6, 1.8, 0), (0.18, 0.35, 0.18))]))
+    write_json("Props/Palm", node("Palm", components=solid((0.5, 4, 0.5), (0, 2, 0)), children=[
+        shape("Trunk", "Cylinder", m["bark"], (0.15, 2.0, 0), (0.28, 2.0, 0.28), (0, 0, -4)),
+        shape("Crown", "Sphere", m["leaves"], (0.3, 4.1, 0), (1.2, 0.5, 1.2))] + [
+        shape("Leaf%d" % i, "Box", m["leavesLight"], (0.3, 4.0, 0), (3.0, 0.06, 0.5),
+              (0, i * 45, -12)) for i in range(4)] + [crown((0.3, 4.0, 0), 1.4)]))
+    write_json("Props/Snowman", node("Snowman", components=solid((1.0, 2.0, 1.0), (0, 1.0, 0)),
+                                     children=[
+        shape("Base", "Sphere", m["snow"], (0, 0.5, 0), (1.0, 1.0, 1.0)),
+        shape("Middle", "Sphere", m["snow"], (0, 1.25, 0), (0.72, 0.72, 0.72)),
+        shape("Head", "Sphere", m["snow"], (0, 1.8, 0), (0.5, 0.5, 0.5)),
+        shape("Nose", "Cone", m["carrot"], (0, 1.8, 0.3), (0.07, 0.14, 0.07), (90, 0, 0)),
+        shape("Hat", "Cylinder", m["dark"], (0, 2.1, 0), (0.34, 0.16, 0.34))]))
+    write_json("Props/SnowPine", node("SnowPine", components=solid((0.5, 3, 0.5), (0, 1.5, 0)),
+                                      children=[
+        shape("Trunk", "Cylinder", m["bark"], (0, 0.8, 0), (0.3, 0.8, 0.3)),
+        shape("Low", "Cone", m["leaves"], (0, 2.2, 0), (2.2, 2.0, 2.2)),
+        shape("High", "Cone", m["snow"], (0, 3.5, 0), (1.5, 1.7, 1.5)),
+        crown((0, 2.6, 0), 1.0)]))
 
 
 def generate():
@@ -207,6 +244,8 @@ def generate():
                                                             emission=[0.05, 0.08, 0.1]),
         "brick": mat("Brick", (0.72, 0.36, 0.28)), "container": mat("Container", (0.15, 0.45, 0.7)),
         "containerDark": mat("ContainerDark", (0.1, 0.3, 0.5)),
+        "cactus": mat("Cactus", (0.3, 0.58, 0.3)), "snow": mat("Snow", (0.95, 0.96, 1.0)),
+        "carrot": mat("Carrot", (0.95, 0.5, 0.1)),
     }
     explosive_barrel(m)
     breakable_crate(m)
