@@ -167,17 +167,31 @@ public:
         play.rebuildAfterResult = false;
         world->Subsystem<GameplayAutoplay>().Start(play);
 
+        barrels.clear();
+        for (Explation* barrel : world->FindComponents<Explation>(true)) {
+            barrels.emplace_back(barrel);
+        }
         const int ended = world->Subsystem<GameplayAutoplay>().LevelsEnded();
         const double start = world->Time().time;
-        StepUntil([&] { return game.Result() != GameManager::LevelResult::None; },
-                  static_cast<int>(settings.timeLimit / settings.frameSeconds));
+        int barrelsBefore = 0;
+        int hitsBefore = 0;
+        StepUntil(
+            [&] {
+                // An explosion fells at once, in the frame the shot meets the barrel.
+                const int barrelsNow = ExplodedBarrels();
+                if (barrelsNow > barrelsBefore) {
+                    check.barrelFells += game.CurrentHitEnemyCount - hitsBefore;
+                }
+                barrelsBefore = barrelsNow;
+                hitsBefore = game.CurrentHitEnemyCount;
+                return game.Result() != GameManager::LevelResult::None;
+            },
+            static_cast<int>(settings.timeLimit / settings.frameSeconds));
         check.gameTime = world->Time().time - start;
         check.enemies = game.CurrentLevelMaxEnemyCount;
         check.hits = game.CurrentHitEnemyCount;
         check.shots = game.LiveWeapon() != nullptr ? game.LiveWeapon()->ShotsFired() : 0;
-        for (Explation* barrel : world->FindComponents<Explation>(true)) {
-            check.barrels += barrel->OneTime ? 1 : 0;
-        }
+        check.barrels = ExplodedBarrels();
         for (ExplosionController* crate : world->FindComponents<ExplosionController>(true)) {
             check.crates +=
                 crate->SingleMeshObject && !crate->SingleMeshObject->ActiveSelf() ? 1 : 0;
@@ -202,6 +216,14 @@ public:
     }
 
 private:
+    int ExplodedBarrels() const {
+        int count = 0;
+        for (const ObjectRef<Explation>& barrel : barrels) {
+            count += barrel && barrel->OneTime ? 1 : 0;
+        }
+        return count;
+    }
+
     bool Ready() const {
         return GameManager::Instance.Get() != nullptr && LevelManager::Instance.Get() != nullptr &&
                GameManager::Instance->LevelReady();
@@ -329,6 +351,7 @@ private:
     LevelValidator::Settings settings;
     std::unique_ptr<StoredSettings> stored;
     std::unique_ptr<World> world;
+    std::vector<ObjectRef<Explation>> barrels;  // those of the level being played
     bool building = false;
 };
 
@@ -347,6 +370,7 @@ std::string LevelValidator::Check::ToJson() const {
     line["shots"] = shots;
     line["hits"] = hits;
     line["barrels_exploded"] = barrels;
+    line["barrel_fells"] = barrelFells;
     line["crates_broken"] = crates;
     line["errors"] = errors;
     return line.dump();
@@ -377,14 +401,15 @@ bool LevelValidator::Run(const Settings& settings, std::vector<Check>& checks, s
 std::string LevelValidator::Table(const std::vector<Check>& checks) {
     std::ostringstream out;
     char line[256];
-    std::snprintf(line, sizeof line, "%-8s %6s %7s %-11s %-6s %7s %5s %4s %7s %6s  %s\n", "level",
-                  "stages", "enemies", "weapon", "result", "time/s", "shots", "hits", "barrels",
-                  "crates", "errors");
+    std::snprintf(line, sizeof line, "%-8s %6s %7s %-11s %-6s %7s %5s %4s %7s %6s %6s  %s\n",
+                  "level", "stages", "enemies", "weapon", "result", "time/s", "shots", "hits",
+                  "barrels", "felled", "crates", "errors");
     out << line;
     for (const Check& c : checks) {
-        std::snprintf(line, sizeof line, "%-8s %6d %7d %-11s %-6s %7.1f %5d %4d %7d %6d  %zu\n",
+        std::snprintf(line, sizeof line, "%-8s %6d %7d %-11s %-6s %7.1f %5d %4d %7d %6d %6d  %zu\n",
                       c.level.c_str(), c.stages, c.enemies, c.weapon.c_str(), c.result.c_str(),
-                      c.gameTime, c.shots, c.hits, c.barrels, c.crates, c.errors.size());
+                      c.gameTime, c.shots, c.hits, c.barrels, c.barrelFells, c.crates,
+                      c.errors.size());
         out << line;
         for (const std::string& e : c.errors) {
             out << "    " << c.level << ": " << e << "\n";

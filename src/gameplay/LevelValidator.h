@@ -28,9 +28,10 @@ public:
         std::string result;     // "won", "lost", "stuck" or "broken"
         double gameTime = 0.0;  // seconds from the start of play to the result
         int shots = 0;
-        int hits = 0;     // enemies felled
-        int barrels = 0;  // explosive barrels set off
-        int crates = 0;   // breakable props broken
+        int hits = 0;         // enemies felled
+        int barrels = 0;      // explosive barrels set off
+        int barrelFells = 0;  // enemies felled in the frames a barrel went off
+        int crates = 0;       // breakable props broken
         std::vector<std::string> errors;
         std::string ToJson() const;
     };

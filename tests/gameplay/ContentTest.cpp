@@ -1,12 +1,17 @@
 #include <gtest/gtest.h>
 
+#include <map>
+#include <set>
+
 #include <glm/geometric.hpp>
 
 #include "gameplay/GameplayFixture.h"
 #include "gameplay/SetupCharacter.h"
+#include "platform/base/Random.h"
 #include "platform/physics/Joint.h"
 #include "platform/render/Material.h"
 #include "weapons/Bullet.h"
+#include "weapons/Explation.h"
 #include "weapons/Weapon.h"
 
 namespace {
@@ -146,6 +151,100 @@ TEST_F(ContentTest, TheFirstLevelsHaveTwoTwoAndThreeStagesReadyToPlay) {
         world->Destroy(level);
         Step();
     }
+}
+
+// What one level of the shipped list is made of, read from its template.
+struct LevelMakeUp {
+    GameManager::WeaponType weapon = GameManager::WeaponType::None;
+    std::string floor;
+    std::string sky;
+    size_t stages = 0;
+    int enemies = 0;
+    int lastStageBosses = 0;
+    int barrels = 0;
+    bool bothKinds = false;
+};
+
+TEST_F(ContentTest, TheListRisesInDifficultyAndPlaysEveryWeaponInEveryKindOfPlace) {
+    SceneObject* managerObject = Make("Managers/LevelManager");
+    ASSERT_NE(managerObject, nullptr);
+    LevelManager& list = *managerObject->GetComponent<LevelManager>();
+    ASSERT_GE(list.levelControl.levels.size(), 30u);
+    std::vector<LevelMakeUp> made;
+    for (LevelManager::Level& level : list.levelControl.levels) {
+        SCOPED_TRACE(level.ElementName);
+        SceneObject* environment = Make(level.LevelEnvrionmentPrefab.path);
+        ASSERT_NE(environment, nullptr);
+        auto* controller = environment->GetComponent<EnvrionmentController>();
+        ASSERT_NE(controller, nullptr);
+        LevelMakeUp m;
+        m.weapon = level.CurrentLevelWeapon;
+        m.sky = level.SkyboxMaterial.path;
+        m.stages = controller->stageParents.size();
+        ASSERT_GT(m.stages, 0u);
+        m.floor = controller->stageParents.front()->FloorMaterial.path;
+        std::set<int> kinds;
+        for (size_t i = 0; i < m.stages; ++i) {
+            for (SceneObject* placeholder : controller->stageParents[i]->EnemysParent->Children()) {
+                const auto kind = placeholder->GetComponent<SetupCharacter>()->enemyCharacterID;
+                kinds.insert(static_cast<int>(kind));
+                ++m.enemies;
+                if (i + 1 == m.stages && kind == LevelManager::EnemyCharacterID::EnemySchoolBoss) {
+                    ++m.lastStageBosses;
+                }
+            }
+        }
+        m.bothKinds = kinds.size() == 2;
+        m.barrels = static_cast<int>(environment->GetComponentsInChildren<Explation>(true).size());
+        made.push_back(m);
+        world->Destroy(environment);
+        Step();
+    }
+
+    std::map<GameManager::WeaponType, std::vector<size_t>> byWeapon;
+    std::set<std::string> floors, skies;
+    int withBarrels = 0;
+    for (size_t i = 0; i < made.size(); ++i) {
+        byWeapon[made[i].weapon].push_back(i);
+        floors.insert(made[i].floor);
+        skies.insert(made[i].sky);
+        withBarrels += made[i].barrels > 0 ? 1 : 0;
+        EXPECT_GE(made[i].stages, 2u) << i;
+        EXPECT_LE(made[i].stages, 5u) << i;
+        if (i > 0) {
+            EXPECT_GE(made[i].stages, made[i - 1].stages) << "stages never fall, level " << i + 1;
+        }
+        if ((i + 1) % 5 == 0) {
+            EXPECT_GT(made[i].lastStageBosses, made[i - 1].lastStageBosses)
+                << "level " << i + 1 << " is a boss level";
+        }
+    }
+    EXPECT_EQ(made.front().stages, 2u);
+    EXPECT_EQ(made.back().stages, 5u);
+    EXPECT_GT(made.back().enemies, made.front().enemies);
+    EXPECT_TRUE(
+        std::any_of(made.begin(), made.end(), [](const LevelMakeUp& m) { return m.bothKinds; }));
+    for (int type = 1; type <= 6; ++type) {
+        SCOPED_TRACE(type);
+        const std::vector<size_t>& levels = byWeapon[static_cast<GameManager::WeaponType>(type)];
+        ASSERT_GE(levels.size(), 3u) << "each weapon is the weapon of three levels or more";
+        EXPECT_LT(levels.front(), 10u) << "each weapon is met within the first ten levels";
+    }
+    EXPECT_GE(floors.size(), 5u) << "five kinds of place at least";
+    EXPECT_EQ(skies.size(), made.size()) << "every level has a sky of its own";
+    EXPECT_GE(withBarrels * 3, static_cast<int>(made.size()));
+
+    // Past the end of the list every level may come back, but never twice in a row.
+    Random::Seed(3);
+    list.ActualIndex = static_cast<int32_t>(made.size());
+    std::set<int> drawn;
+    for (int i = 0; i < 2000; ++i) {
+        const int before = list.LevelIndex;
+        list.NextLevel();
+        EXPECT_NE(list.LevelIndex, before);
+        drawn.insert(list.LevelIndex);
+    }
+    EXPECT_EQ(drawn.size(), made.size());
 }
 
 }  // namespace
