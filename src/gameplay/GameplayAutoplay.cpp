@@ -136,6 +136,10 @@ void GameplayAutoplay::TrackLevel(GameManager& game) {
                 playStartedAt = now;
                 coinsAtStart = values != nullptr ? values->MONEY : 0;
                 current = LevelReport{};
+                barrels.clear();
+                for (Explation* barrel : world.FindComponents<Explation>()) {
+                    barrels.emplace_back(barrel);
+                }
                 current.level = levels != nullptr ? levels->ActualIndex + 1 : 0;
                 Log::Info("GameplayAutoplay: level " + std::to_string(current.level) + " on");
             }
@@ -228,7 +232,11 @@ Explation* GameplayAutoplay::PickBarrel(GameManager& game) const {
     const glm::vec3 from = character->Object().Position();
     Explation* best = nullptr;
     int bestCount = 0;
-    for (Explation* barrel : world.FindComponents<Explation>()) {
+    for (const ObjectRef<Explation>& entry : barrels) {
+        Explation* barrel = entry.Get();
+        if (barrel == nullptr) {
+            continue;
+        }
         const glm::vec3 at = barrel->Object().Position();
         if (barrel->OneTime || glm::distance(from, at) < kBarrelNearest) {
             continue;

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include <glm/vec2.hpp>
 #include <glm/vec3.hpp>
@@ -79,7 +80,8 @@ private:
     bool holding = false;
     glm::vec2 pointer{0.0f};
     ObjectRef<SceneObject> target;
-    double pressedAt = 0.0;  // game seconds
+    std::vector<ObjectRef<Explation>> barrels;  // the level's, gathered when play starts
+    double pressedAt = 0.0;                     // game seconds
     int presses = 0;
 
     // The level being followed.
