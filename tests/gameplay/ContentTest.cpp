@@ -166,9 +166,12 @@ struct LevelMakeUp {
 };
 
 TEST_F(ContentTest, TheListRisesInDifficultyAndPlaysEveryWeaponInEveryKindOfPlace) {
+    // The fixture's level manager takes the shipped list (a second manager would remove itself).
     SceneObject* managerObject = Make("Managers/LevelManager");
     ASSERT_NE(managerObject, nullptr);
-    LevelManager& list = *managerObject->GetComponent<LevelManager>();
+    ASSERT_NE(managerObject->GetComponent<LevelManager>(), nullptr);
+    levels->levelControl = managerObject->GetComponent<LevelManager>()->levelControl;
+    LevelManager& list = *levels;
     ASSERT_GE(list.levelControl.levels.size(), 30u);
     std::vector<LevelMakeUp> made;
     for (LevelManager::Level& level : list.levelControl.levels) {
