@@ -32,8 +32,8 @@ void DrawStages(DebugLines& lines, const GameManager& game) {
         if (waypoints.empty()) {
             continue;
         }
-        // The character stands at a stage's last waypoint.
-        const glm::vec3 stand = waypoints.back()->Position();
+        // The character stands at a stage's first waypoint; the others lead on to the next stage.
+        const glm::vec3 stand = waypoints.front()->Position();
         for (const ObjectRef<AICharacter>& enemy : stages[index]->EnemysCharacter) {
             if (enemy) {
                 lines.DrawLine(stand, enemy->Object().Position(), kStandToEnemy);

@@ -80,7 +80,7 @@ def boss_count(number, count, last):
 
 def place_enemies(stage, number, count, bosses, rng):
     # Later levels start the enemies farther and spread them wider; a stage may come close.
-    depth = rng.choice((12.5, 14.0, 15.5, 17.0)) + min(4.0, number * 0.12)
+    depth = rng.choice((11.0, 12.5, 14.0)) + min(3.0, number * 0.1)
     spread = min(5.5, 2.4 + number * 0.1)
     kinds = ["EnemySchoolBoss"] * bosses + ["Enemy1"] * (count - bosses)
     rng.shuffle(kinds)
@@ -88,7 +88,7 @@ def place_enemies(stage, number, count, bosses, rng):
     for i in range(count):
         share = (i + 0.5) / count * 2 - 1 if count > 1 else 0.0
         # Some start farther back than others, so they come on in a stream, not all at once.
-        back = rng.uniform(0.0, (1.2 if count <= 7 else 1.6) * count)
+        back = rng.uniform(0.0, (2.0 if count > 7 else 1.1) * count)
         for _ in range(40):
             z = depth + back + rng.uniform(-1.5, 1.5)
             x = share * spread + rng.uniform(-0.6, 0.6)
@@ -132,7 +132,7 @@ def chain(stages, rng):
         stages[i].origin = prev.to_world((0, 0, GAP))
     for stage in stages[:-1]:
         # Straight on through the cleared stage; the next stage's first waypoint ends the walk.
-        stage.waypoints = [(0, 0, GAP * 0.4), (0, 0, GAP * 0.7)]
+        stage.waypoints = [(0, 0, GAP * 0.25), (0, 0, GAP * 0.7)]
     # The gate stands across the way in to the last stage, square to the walk, behind the
     # enemies of the stage before.
     before = stages[-2]
