@@ -203,15 +203,24 @@ void Mesh::Upload() {
 }
 
 void Mesh::Draw() {
-    if (data.indices.empty()) {
+    DrawCopies(1);
+}
+
+void Mesh::DrawCopies(int copies) {
+    if (data.indices.empty() || copies <= 0) {
         return;
     }
     if (vertexArray == 0) {
         Upload();
     }
     glBindVertexArray(vertexArray);
-    glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(data.indices.size()), GL_UNSIGNED_INT,
-                   nullptr);
+    if (copies == 1) {
+        glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(data.indices.size()), GL_UNSIGNED_INT,
+                       nullptr);
+    } else {
+        glDrawElementsInstanced(GL_TRIANGLES, static_cast<GLsizei>(data.indices.size()),
+                                GL_UNSIGNED_INT, nullptr, copies);
+    }
 }
 
 Mesh& Mesh::ForScreenRadius(float pixels) {

@@ -44,6 +44,8 @@ public:
 
     // Binds the vertex array and draws every triangle; uploads on first use.
     void Draw();
+    // The same, `copies` times in one call (the shader places each copy).
+    void DrawCopies(int copies);
     int TriangleCount() const { return static_cast<int>(data.indices.size() / 3); }
 
     // The version of this shape to draw when its bounding radius covers `pixels` on screen:

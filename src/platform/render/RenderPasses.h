@@ -86,7 +86,8 @@ private:
 class SurfacePass {
 public:
     bool Prepare();
-    void Render(const std::vector<DrawItem>& items, const FrameContext& frame);
+    // Blended items keep their order; opaque ones may be regrouped.
+    void Render(const std::vector<DrawItem>& items, const FrameContext& frame, bool blended);
     int DrawCalls() const { return drawCalls; }
     int Triangles() const { return triangles; }
 

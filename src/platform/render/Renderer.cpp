@@ -220,14 +220,14 @@ void Renderer::RenderFrame() {
             skyPass.Render(*settings.skyMaterial, frame);
             ++stats.drawCalls;
         }
-        surfacePass.Render(opaque, frame);
+        surfacePass.Render(opaque, frame, false);
         stats.drawCalls += surfacePass.DrawCalls();
         stats.triangles += surfacePass.Triangles();
         passTimer.EndPass(PassTimer::Opaque);
         glEnable(GL_BLEND);
         glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
         glDepthMask(GL_FALSE);
-        surfacePass.Render(blended, frame);
+        surfacePass.Render(blended, frame, true);
         stats.drawCalls += surfacePass.DrawCalls();
         stats.triangles += surfacePass.Triangles();
         glDepthMask(GL_TRUE);

@@ -118,3 +118,6 @@ void Shader::Set(const char* name, const glm::vec4& v) const {
 void Shader::Set(const char* name, const glm::mat4& m) const {
     glUniformMatrix4fv(Location(name), 1, GL_FALSE, glm::value_ptr(m));
 }
+void Shader::Set(const char* name, const glm::mat4* matrices, int count) const {
+    glUniformMatrix4fv(Location(name), count, GL_FALSE, glm::value_ptr(matrices[0]));
+}

@@ -35,6 +35,8 @@ public:
     void Set(const char* name, const glm::vec3& value) const;
     void Set(const char* name, const glm::vec4& value) const;
     void Set(const char* name, const glm::mat4& value) const;
+    // An array of matrices from its first element on.
+    void Set(const char* name, const glm::mat4* matrices, int count) const;
 
     // The version and precision lines that start every stage in a dialect.
     static std::string Preamble(Dialect dialect);

@@ -24,8 +24,8 @@ const char* const kSurfaceVertex = R"(
 layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec3 aNormal;
 layout(location = 2) in vec2 aUv;
-uniform mat4 uModel;
-uniform mat4 uNormalMatrix;
+// One draw places up to sixteen copies of a mesh with one material.
+uniform mat4 uModels[16];
 uniform mat4 uViewProj;
 uniform mat4 uLightViewProj;
 uniform vec2 uTiling;
@@ -35,9 +35,10 @@ out vec3 vNormal;
 out vec2 vUv;
 out vec4 vLightPos;
 void main() {
-    vec4 world = uModel * vec4(aPosition, 1.0);
+    mat4 model = uModels[gl_InstanceID];
+    vec4 world = model * vec4(aPosition, 1.0);
     vWorldPos = world.xyz;
-    vNormal = mat3(uNormalMatrix) * aNormal;
+    vNormal = transpose(inverse(mat3(model))) * aNormal;
     vUv = aUv * uTiling + uOffset;
     vLightPos = uLightViewProj * world;
     gl_Position = uViewProj * world;
@@ -141,9 +142,9 @@ void main() {
 const char* const kShadowVertex = R"(
 layout(location = 0) in vec3 aPosition;
 uniform mat4 uLightViewProj;
-uniform mat4 uModel;
+uniform mat4 uModels[16];
 void main() {
-    gl_Position = uLightViewProj * uModel * vec4(aPosition, 1.0);
+    gl_Position = uLightViewProj * uModels[gl_InstanceID] * vec4(aPosition, 1.0);
 }
 )";
 

@@ -4,6 +4,7 @@
 #include <array>
 #include <cmath>
 #include <limits>
+#include <tuple>
 #include <utility>
 
 #include <glm/common.hpp>
@@ -170,16 +171,30 @@ bool ShadowPass::Render(const std::vector<ShadowCaster>& casters, const Directio
     glCullFace(GL_FRONT);
     shader.Use();
     shader.Set("uLightViewProj", frame.lightViewProj);
+    // Copies of one shape draw together, sixteen at a time.
+    std::stable_sort(inView.begin(), inView.end(), [](const auto& a, const auto& b) {
+        return std::tie(a.first->bothFaces, a.first->mesh) <
+               std::tie(b.first->bothFaces, b.first->mesh);
+    });
+    constexpr size_t kCopies = 16;
+    std::vector<glm::mat4> models;
     bool culling = true;
-    for (const auto& [caster, box] : inView) {
-        if (caster->bothFaces == culling) {
-            culling = !caster->bothFaces;
+    for (size_t i = 0; i < inView.size();) {
+        const ShadowCaster& first = *inView[i].first;
+        models.clear();
+        for (; i < inView.size() && models.size() < kCopies &&
+               inView[i].first->mesh == first.mesh && inView[i].first->bothFaces == first.bothFaces;
+             ++i) {
+            models.push_back(inView[i].first->model);
+        }
+        if (first.bothFaces == culling) {
+            culling = !first.bothFaces;
             culling ? glEnable(GL_CULL_FACE) : glDisable(GL_CULL_FACE);
         }
-        shader.Set("uModel", caster->model);
-        caster->mesh->Draw();
+        shader.Set("uModels", models.data(), static_cast<int>(models.size()));
+        first.mesh->DrawCopies(static_cast<int>(models.size()));
         ++drawCalls;
-        triangles += caster->mesh->TriangleCount();
+        triangles += first.mesh->TriangleCount() * static_cast<int>(models.size());
     }
     glCullFace(GL_BACK);
     glEnable(GL_CULL_FACE);

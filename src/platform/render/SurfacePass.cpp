@@ -1,11 +1,40 @@
 #include <epoxy/gl.h>
 
-#include <glm/gtc/matrix_inverse.hpp>
+#include <cstddef>
+#include <functional>
+#include <unordered_map>
+#include <vector>
 
 #include "platform/render/Material.h"
 #include "platform/render/Mesh.h"
 #include "platform/render/RenderPasses.h"
 #include "platform/render/ShaderSources.h"
+
+namespace {
+
+// As many copies as the surface shader's matrix array holds.
+constexpr size_t kBatchCopies = 16;
+
+struct BatchKey {
+    Mesh* mesh;
+    Material* material;
+    bool receiveShadows;
+    bool operator==(const BatchKey&) const = default;
+};
+
+struct BatchKeyHash {
+    size_t operator()(const BatchKey& key) const {
+        return std::hash<const void*>()(key.mesh) * 31 +
+               std::hash<const void*>()(key.material) * 7 + (key.receiveShadows ? 1 : 0);
+    }
+};
+
+struct Batch {
+    BatchKey key;
+    std::vector<glm::mat4> models;
+};
+
+}  // namespace
 
 bool SurfacePass::Prepare() {
     shader = Shader::Build(ShaderSources::kSurface.name, ShaderSources::kSurface.vertex,
@@ -18,7 +47,8 @@ bool SurfacePass::Prepare() {
     return shader.Valid();
 }
 
-void SurfacePass::Render(const std::vector<DrawItem>& items, const FrameContext& frame) {
+void SurfacePass::Render(const std::vector<DrawItem>& items, const FrameContext& frame,
+                         bool blended) {
     drawCalls = 0;
     triangles = 0;
     if (!shader.Valid() || items.empty()) {
@@ -42,8 +72,30 @@ void SurfacePass::Render(const std::vector<DrawItem>& items, const FrameContext&
     glBindTexture(GL_TEXTURE_2D, frame.shadowTexture);
     glActiveTexture(GL_TEXTURE0);
 
+    // Runs of items that share a mesh, a material and shadow receiving draw in one call. In
+    // opaque lists every such item joins the first of its kind (the depth test orders them
+    // anyway); blended lists keep their far-to-near order and join only neighbours.
+    std::vector<Batch> batches;
+    std::unordered_map<BatchKey, size_t, BatchKeyHash> open;
     for (const DrawItem& item : items) {
-        const Material& m = *item.material;
+        const BatchKey key{item.mesh, item.material, item.receiveShadows};
+        if (!blended) {
+            const auto found = open.find(key);
+            if (found != open.end() && batches[found->second].models.size() < kBatchCopies) {
+                batches[found->second].models.push_back(item.model);
+                continue;
+            }
+            open[key] = batches.size();
+        } else if (!batches.empty() && batches.back().key == key &&
+                   batches.back().models.size() < kBatchCopies) {
+            batches.back().models.push_back(item.model);
+            continue;
+        }
+        batches.push_back({key, {item.model}});
+    }
+
+    for (const Batch& batch : batches) {
+        const Material& m = *batch.key.material;
         Texture* texture = m.texture.loaded ? m.texture.loaded.get() : Texture::White().get();
         glBindTexture(GL_TEXTURE_2D, texture->Id());
         if (m.doubleSided) {
@@ -58,15 +110,14 @@ void SurfacePass::Render(const std::vector<DrawItem>& items, const FrameContext&
             mode = 2;
         }
         shader.Set("uMode", mode);
-        shader.Set("uModel", item.model);
-        shader.Set("uNormalMatrix", glm::inverseTranspose(item.model));
+        shader.Set("uModels", batch.models.data(), static_cast<int>(batch.models.size()));
         shader.Set("uTiling", m.tiling);
         shader.Set("uOffset", m.offset);
         shader.Set("uColor", m.color);
         shader.Set("uEmission", m.emission);
         shader.Set("uOpacity", m.opacity);
         shader.Set("uShadows",
-                   frame.shadows && item.receiveShadows && frame.shadowTexture != 0 ? 1 : 0);
+                   frame.shadows && batch.key.receiveShadows && frame.shadowTexture != 0 ? 1 : 0);
         shader.Set("uFog", frame.fog && m.receiveFog ? 1 : 0);
         if (mode == 2) {
             shader.Set("uDeepColor", m.deepColor);
@@ -74,9 +125,10 @@ void SurfacePass::Render(const std::vector<DrawItem>& items, const FrameContext&
             shader.Set("uWaveLength", m.waveLength);
             shader.Set("uWaveSpeed", m.waveSpeed);
         }
-        item.mesh->Draw();
+        const int copies = static_cast<int>(batch.models.size());
+        batch.key.mesh->DrawCopies(copies);
         ++drawCalls;
-        triangles += item.mesh->TriangleCount();
+        triangles += batch.key.mesh->TriangleCount() * copies;
     }
     glEnable(GL_CULL_FACE);
 }
