@@ -17,11 +17,11 @@
 #include "gameplay/GameplayAutoplay.h"
 #include "platform/app/EngineComponents.h"
 #include "platform/base/Log.h"
-#include "platform/base/Random.h"
 #include "platform/device/DeviceInfo.h"
 #include "platform/outside/OutsideServices.h"
 #include "platform/resources/ComponentRegistry.h"
 #include "platform/resources/SceneLoader.h"
+#include "platform/scene/Random.h"
 #include "platform/scene/World.h"
 #include "platform/storage/StoredSettings.h"
 #include "ui/ScreenAutoplay.h"
@@ -63,8 +63,8 @@ int main() {
     std::unique_ptr<StoredSettings> settings = StoredSettings::Open(data);
     StoredSettings::SetCurrent(settings.get());
     DeviceInfo::SetDataDirectory(data);
-    Random::Seed(7);
     auto world = std::make_unique<World>();
+    world->Subsystem<Random>().Seed(7);
     LocalServiceSettings services;
     services.dataDirectory = data;
     world->Subsystem<OutsideServices>().Configure(services);

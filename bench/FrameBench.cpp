@@ -29,11 +29,11 @@
 #include "gameplay/StageParent.h"
 #include "platform/app/EngineComponents.h"
 #include "platform/base/Log.h"
-#include "platform/base/Random.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/RigidBody.h"
 #include "platform/resources/ComponentRegistry.h"
 #include "platform/resources/SceneLoader.h"
+#include "platform/scene/Random.h"
 #include "platform/scene/World.h"
 #include "platform/storage/StoredSettings.h"
 #include "weapons/Weapon.h"
@@ -118,9 +118,9 @@ int main(int argc, char** argv) {
     std::filesystem::create_directories(data);
     std::unique_ptr<StoredSettings> settings = StoredSettings::Open(data);
     StoredSettings::SetCurrent(settings.get());
-    Random::Seed(5);
 
     auto world = std::make_unique<World>();
+    world->Subsystem<Random>().Seed(5);
     if (SceneLoader::Load(*world, SceneLoader::PathOfIndex(0)) == nullptr) {
         std::fprintf(stderr, "bench_frame: the start scene did not load\n");
         return 1;

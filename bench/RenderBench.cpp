@@ -23,13 +23,13 @@
 #include "game/GameComponents.h"
 #include "platform/app/EngineComponents.h"
 #include "platform/base/Log.h"
-#include "platform/base/Random.h"
 #include "platform/render/Display.h"
 #include "platform/render/Quality.h"
 #include "platform/render/Renderer.h"
 #include "platform/render/Window.h"
 #include "platform/resources/ComponentRegistry.h"
 #include "platform/resources/SceneLoader.h"
+#include "platform/scene/Random.h"
 #include "platform/scene/World.h"
 #include "platform/storage/StoredSettings.h"
 #include "ui/ScreenAutoplay.h"
@@ -101,15 +101,16 @@ int main(int argc, char** argv) {
     std::filesystem::create_directories(data);
     std::unique_ptr<StoredSettings> stored = StoredSettings::Open(data);
     StoredSettings::SetCurrent(stored.get());
-    Random::Seed(5);
 
     auto showcase = std::make_unique<World>();
+    showcase->Subsystem<Random>().Seed(5);
     Renderer& showcaseRenderer = Renderer::Attach(*showcase);
     if (SceneLoader::Load(*showcase, "Scenes/Showcase") == nullptr) {
         std::fprintf(stderr, "bench_render: the showcase scene did not load\n");
         return 1;
     }
     auto gameplay = std::make_unique<World>();
+    gameplay->Subsystem<Random>().Seed(5);
     Renderer& gameplayRenderer = Renderer::Attach(*gameplay);
     gameplayRenderer.DrawOnlyForPictures(true);  // set up without drawing; drawn below
     if (!PrepareGameplay(*gameplay)) {

@@ -5,8 +5,8 @@
 
 #include "core/ManagerInstance.h"
 #include "platform/base/Log.h"
-#include "platform/base/Random.h"
 #include "platform/resources/ComponentRegistry.h"
+#include "platform/scene/Random.h"
 #include "platform/storage/StoredSettings.h"
 
 ObjectRef<LevelManager> LevelManager::Instance;
@@ -92,7 +92,7 @@ void LevelManager::NextLevel() {
         LevelIndex = previous + 1;
     } else if (count > 1) {
         do {
-            LevelIndex = Random::Range(0, count);
+            LevelIndex = GetWorld().Subsystem<Random>().Range(0, count);
         } while (LevelIndex == previous);
     } else {
         // One level (or none): there is no other level to draw, so it is played again.

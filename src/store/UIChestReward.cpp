@@ -4,8 +4,8 @@
 #include <string>
 
 #include "core/AppValueController.h"
-#include "platform/base/Random.h"
 #include "platform/resources/Fields.h"
+#include "platform/scene/Random.h"
 #include "platform/scene/Tween.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Image.h"
@@ -146,7 +146,7 @@ TimedRoutine UIChestReward::ScaleImage(int index) {
         showOpened();
     }
 
-    RandomRewardsPlus = Random::Range(kBonusMin, kBonusMax + 1);
+    RandomRewardsPlus = GetWorld().Subsystem<Random>().Range(kBonusMin, kBonusMax + 1);
     const int32_t amount =
         Rewards[static_cast<size_t>(index) % std::max<size_t>(Rewards.size(), 1)] +
         RandomRewardsPlus;
@@ -198,8 +198,8 @@ TimedRoutine UIChestReward::RandomUnlock() {
         if (KeyCountFor <= 0 || UserCount.empty()) {
             continue;
         }
-        const size_t pick =
-            static_cast<size_t>(Random::Range(0, static_cast<int>(UserCount.size())));
+        const size_t pick = static_cast<size_t>(
+            GetWorld().Subsystem<Random>().Range(0, static_cast<int>(UserCount.size())));
         const int32_t box = UserCount[pick];
         UserCount.erase(UserCount.begin() + static_cast<std::ptrdiff_t>(pick));
         OpenBox(box);

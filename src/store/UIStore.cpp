@@ -5,8 +5,8 @@
 
 #include "core/AppValueController.h"
 #include "platform/base/Log.h"
-#include "platform/base/Random.h"
 #include "platform/resources/RecordJson.h"
+#include "platform/scene/Random.h"
 #include "platform/scene/World.h"
 #include "platform/storage/StoredSettings.h"
 #include "platform/ui/Button.h"
@@ -360,9 +360,10 @@ TimedRoutine UIStore::SetRandomSelectButtonAnimation() {
             }
         }
         const int count = static_cast<int>(NotPurchasedItems.size());
-        int k = Random::Range(0, count);
+        Random& random = GetWorld().Subsystem<Random>();
+        int k = random.Range(0, count);
         if (k == chosen) {
-            k = Random::Range(0, count);  // one redraw; a repeat after it stands
+            k = random.Range(0, count);  // one redraw; a repeat after it stands
         }
         std::vector<Items>& items = *ShownItems();
         Items& picked = items[static_cast<size_t>(NotPurchasedItems[static_cast<size_t>(k)])];

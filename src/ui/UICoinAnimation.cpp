@@ -4,8 +4,8 @@
 #include <string>
 
 #include "core/AppValueController.h"
-#include "platform/base/Random.h"
 #include "platform/resources/Fields.h"
+#include "platform/scene/Random.h"
 #include "platform/scene/World.h"
 #include "platform/ui/Text.h"
 #include "services/SoundManager.h"
@@ -63,7 +63,7 @@ TimedRoutine UICoinAnimation::SpawnCoins() {
     }
     RandomPositions.clear();
     for (int32_t i = 0; i < SpawnCoinCount; ++i) {
-        RandomPositions.push_back(Random::InsideUnitCircle() * CircleOffset);
+        RandomPositions.push_back(GetWorld().Subsystem<Random>().InsideUnitCircle() * CircleOffset);
     }
     if (SpawnCoinCount <= 0) {
         // Nothing to fly: the reward is still the player's, and the screen must not stay

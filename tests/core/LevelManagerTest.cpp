@@ -5,7 +5,7 @@
 #include "core/LevelManager.h"
 #include "core/ManagerFixture.h"
 #include "platform/base/Log.h"
-#include "platform/base/Random.h"
+#include "platform/scene/Random.h"
 
 namespace {
 
@@ -78,7 +78,7 @@ TEST_F(LevelManagerTest, PastTheEndEveryLevelButTheLastOneIsDrawn) {
         SCOPED_TRACE(std::to_string(c.levelIndex) + "," + std::to_string(c.actualIndex));
         std::set<int> drawn;
         for (uint32_t seed = 1; seed <= 200; ++seed) {
-            Random::Seed(seed);
+            world->Subsystem<Random>().Seed(seed);
             StorePosition(c.levelIndex, c.actualIndex);
             levels.GetLevelData();
             levels.NextLevel();

@@ -16,10 +16,10 @@
 #include "gameplay/GameManager.h"
 #include "gameplay/GameplayAutoplay.h"
 #include "gameplay/PlayerAimController.h"
-#include "platform/base/Random.h"
 #include "platform/device/DeviceInfo.h"
 #include "platform/outside/OutsideServices.h"
 #include "platform/resources/SceneLoader.h"
+#include "platform/scene/Random.h"
 #include "platform/storage/StoredSettings.h"
 #include "support/WorldFixture.h"
 #include "ui/ScreenAutoplay.h"
@@ -37,8 +37,8 @@ public:
         settings = StoredSettings::Open(data);
         StoredSettings::SetCurrent(settings.get());
         DeviceInfo::SetDataDirectory(data);
-        Random::Seed(11);
         world = std::make_unique<World>();
+        world->Subsystem<Random>().Seed(11);
         LocalServiceSettings services;
         services.dataDirectory = data;
         world->Subsystem<OutsideServices>().Configure(services);

@@ -14,11 +14,11 @@
 #include "gameplay/GameManager.h"
 #include "gameplay/GameplayAutoplay.h"
 #include "platform/base/Log.h"
-#include "platform/base/Random.h"
 #include "platform/device/DeviceInfo.h"
 #include "platform/input/Pointer.h"
 #include "platform/outside/OutsideServices.h"
 #include "platform/resources/SceneLoader.h"
+#include "platform/scene/Random.h"
 #include "platform/storage/StoredSettings.h"
 #include "support/WorldFixture.h"
 #include "ui/ScreenAutoplay.h"
@@ -49,8 +49,8 @@ int Launch(const std::string& data, Run run, int killAfterCommit) {
     auto settings = StoredSettings::Open(data);
     StoredSettings::SetCurrent(settings.get());
     DeviceInfo::SetDataDirectory(data);
-    Random::Seed(11);
     World world;
+    world.Subsystem<Random>().Seed(11);
     LocalServiceSettings services;
     services.dataDirectory = data;
     world.Subsystem<OutsideServices>().Configure(services);

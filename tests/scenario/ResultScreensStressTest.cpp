@@ -10,13 +10,13 @@
 #include <vector>
 
 #include "gameplay/GameManager.h"
-#include "platform/base/Random.h"
 #include "platform/device/DeviceInfo.h"
 #include "platform/device/WebOpener.h"
 #include "platform/input/Pointer.h"
 #include "platform/outside/OutsideServices.h"
 #include "platform/render/Display.h"
 #include "platform/resources/SceneLoader.h"
+#include "platform/scene/Random.h"
 #include "platform/storage/StoredSettings.h"
 #include "platform/ui/Button.h"
 #include "support/WorldFixture.h"
@@ -97,12 +97,12 @@ protected:
         std::unique_ptr<StoredSettings> settings = StoredSettings::Open(data);
         StoredSettings::SetCurrent(settings.get());
         DeviceInfo::SetDataDirectory(data);
-        Random::Seed(seed);
         const std::string opener = WebOpener::OpenerProgram();
         WebOpener::SetOpenerProgram("true");  // taps on the links open nothing here
         Outcome outcome;
         {
             World world;
+            world.Subsystem<Random>().Seed(seed);
             LocalServiceSettings services;
             services.dataDirectory = data;
             world.Subsystem<OutsideServices>().Configure(services);

@@ -17,7 +17,6 @@
 #include "core/LevelManager.h"
 #include "gameplay/GameManager.h"
 #include "gameplay/PlayerAimController.h"
-#include "platform/base/Random.h"
 #include "platform/device/DeviceInfo.h"
 #include "platform/input/Pointer.h"
 #include "platform/outside/OutsideServices.h"
@@ -25,6 +24,7 @@
 #include "platform/render/Window.h"
 #include "platform/resources/ResourceLoader.h"
 #include "platform/resources/SceneLoader.h"
+#include "platform/scene/Random.h"
 #include "platform/storage/StoredSettings.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
@@ -64,9 +64,9 @@ public:
         settings = StoredSettings::Open(data);
         StoredSettings::SetCurrent(settings.get());
         DeviceInfo::SetDataDirectory(data);
-        Random::Seed(3);
         window = draw ? SharedWindow() : nullptr;
         world = std::make_unique<World>();
+        world->Subsystem<Random>().Seed(3);
         if (window) {
             // Only the frames that pictures are taken of are drawn, as the headless binary does.
             Renderer::Attach(*world).DrawOnlyForPictures(true);

@@ -2,7 +2,7 @@
 
 #include <set>
 
-#include "platform/base/Random.h"
+#include "platform/scene/Random.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
@@ -37,7 +37,7 @@ protected:
         assets.Write("Coin", ".json", R"({"name": "Coin"})");
         assets.Write("ChestBox", ".json", kBox);
         values.CurrentLevelWinCoin = 300;
-        Random::Seed(11);
+        world->Subsystem<Random>().Seed(11);
     }
 
     UIChestReward& Open(int boxes) {

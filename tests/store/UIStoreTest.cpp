@@ -3,8 +3,8 @@
 #include <set>
 
 #include "platform/base/Log.h"
-#include "platform/base/Random.h"
 #include "platform/resources/RecordJson.h"
+#include "platform/scene/Random.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
@@ -69,7 +69,7 @@ protected:
         assets.Write("Store", ".json", kStore);
         assets.Write("StoreTile", ".json", kTile);
         values.StabilSpendCoin = 500;
-        Random::Seed(7);
+        world->Subsystem<Random>().Seed(7);
     }
 
     UIStore& Open() {
@@ -196,7 +196,7 @@ TEST_F(UIStoreTest, WithOneItemLeftTheRouletteAlwaysLandsOnIt) {
         store->SetInt("MONEY", 5000);
         values.MONEY = 5000;
         values.StabilSpendCoin = 100;
-        Random::Seed(seed);
+        world->Subsystem<Random>().Seed(seed);
         UIStore& opened = Open();
         opened.CreateItems(1);
         opened.SetUnlockRandomButton();

@@ -21,7 +21,6 @@
 
 #include "platform/audio/AudioDevice.h"
 #include "platform/base/Log.h"
-#include "platform/base/Random.h"
 #include "platform/base/UserDataDirectory.h"
 #include "platform/base/Version.h"
 #include "platform/device/AppLifecycle.h"
@@ -37,6 +36,7 @@
 #include "platform/render/Window.h"
 #include "platform/resources/ResourceLoader.h"
 #include "platform/resources/SceneLoader.h"
+#include "platform/scene/Random.h"
 #include "platform/scene/World.h"
 #include "platform/storage/StoredSettings.h"
 
@@ -201,9 +201,6 @@ bool Application::Prepare() {
         exitCode = 2;
         return false;
     }
-    if (options.seed) {
-        Random::Seed(*options.seed);
-    }
     Display::SetLogicalSize(options.renderWidth, options.renderHeight);
     if (!OpenDisplay()) {
         exitCode = 1;
@@ -212,6 +209,9 @@ bool Application::Prepare() {
     stats.Milestone("display_open");
     stats.KeepAllFrames(options.stats);
     world = std::make_unique<World>();
+    if (options.seed) {
+        world->Subsystem<Random>().Seed(*options.seed);
+    }
     if (recorder) {
         recorder->Listen(world->Subsystem<Pointer>());
     } else if (replay) {

@@ -6,10 +6,10 @@
 #include <glm/geometric.hpp>
 #include <glm/gtc/constants.hpp>
 
-#include "platform/base/Random.h"
 #include "platform/render/RenderScene.h"
 #include "platform/resources/Fields.h"
 #include "platform/scene/GameTime.h"
+#include "platform/scene/Random.h"
 #include "platform/scene/SceneObject.h"
 
 void ParticleEmitter::Fields(FieldVisitor& v) {
@@ -74,16 +74,17 @@ void ParticleEmitter::Emit(int count) {
     const glm::vec3 right = object.Right();
     const glm::vec3 up = object.Up();
     const float maxAngle = glm::radians(std::clamp(spread, 0.0f, 180.0f));
+    Random& random = GetWorld().Subsystem<Random>();
     for (int i = 0; i < count && static_cast<int>(particles.size()) < maxParticles; ++i) {
         // Uniform over the spherical cap: cos(angle) uniform between cos(max) and 1.
-        const float cosAngle = 1.0f - Random::Value() * (1.0f - std::cos(maxAngle));
+        const float cosAngle = 1.0f - random.Value() * (1.0f - std::cos(maxAngle));
         const float sinAngle = std::sqrt(std::max(0.0f, 1.0f - cosAngle * cosAngle));
-        const float around = Random::Value() * glm::two_pi<float>();
+        const float around = random.Value() * glm::two_pi<float>();
         const glm::vec3 direction =
             forward * cosAngle + (right * std::cos(around) + up * std::sin(around)) * sinAngle;
-        const float particleSpeed = speed * (1.0f - speedJitter * Random::Value());
+        const float particleSpeed = speed * (1.0f - speedJitter * random.Value());
         const float particleLife =
-            std::max(0.01f, lifetime * (1.0f - lifetimeJitter * Random::Value()));
+            std::max(0.01f, lifetime * (1.0f - lifetimeJitter * random.Value()));
         particles.push_back({origin, direction * particleSpeed, 0.0f, particleLife});
     }
 }

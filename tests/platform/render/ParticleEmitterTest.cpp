@@ -3,7 +3,7 @@
 #include <glm/geometric.hpp>
 
 #include "platform/render/ParticleEmitter.h"
-#include "platform/base/Random.h"
+#include "platform/scene/Random.h"
 #include "platform/scene/SceneObject.h"
 #include "support/WorldFixture.h"
 
@@ -12,7 +12,7 @@ namespace {
 class ParticleEmitterTest : public WorldFixture {
 protected:
     ParticleEmitter& Make(bool playOnAwake = false) {
-        Random::Seed(3);
+        world->Subsystem<Random>().Seed(3);
         SceneObject& object = Create("Sparks");
         object.SetPosition({0, 1, 0});
         object.SetEulerAngles({-90, 0, 0});  // forward up
