@@ -37,6 +37,7 @@
 #include "ui/UIMainMenu.h"
 #include "ui/UIManager.h"
 #include "ui/UIPaletteColor.h"
+#include "ui/UIPopupPause.h"
 #include "ui/UIPopupSettings.h"
 #include "ui/UITextShadow.h"
 #include "weapons/Bullet.h"
@@ -88,6 +89,7 @@ void RegisterGameComponents(ComponentRegistry& registry) {
     registry.Register<UIMainMenu>();
     registry.Register<UIManager>();
     registry.Register<UIPaletteColor>();
+    registry.Register<UIPopupPause>();
     registry.Register<UIPopupSettings>();
     registry.Register<UITextShadow>();
     registry.Register<Bullet>();

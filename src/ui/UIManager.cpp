@@ -12,6 +12,7 @@
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Image.h"
 #include "services/SoundManager.h"
+#include "ui/BackNavigation.h"
 #include "ui/ScreenAutoplay.h"
 #include "ui/ScreenShots.h"
 
@@ -55,6 +56,7 @@ void UIManager::OnFirstRun() {
         return;
     }
     CheckTabletMode();
+    GetWorld().Subsystem<BackNavigation>();
     // The bot taps through the screens only when the game runs for it.
     const GameRun* run = GetWorld().FindSubsystem<GameRun>();
     if (run != nullptr && run->GetOptions().autoplay) {

@@ -30,6 +30,7 @@ public:
         UILevelFail = 5,
         UIPopupSettings = 6,
         UIGameplay = 7,
+        UIPopupPause = 8,  // Back during play
     };
 
     enum class ColorPalette : int32_t {
@@ -140,7 +141,8 @@ private:
 };
 
 STAGESTRIKE_ENUM_NAMES(UIManager::UIPrefabNames, "None", "MainMenu", "UIStore", "UIChestReward",
-                       "UILevelSuccess", "UILevelFail", "UIPopupSettings", "UIGameplay");
+                       "UILevelSuccess", "UILevelFail", "UIPopupSettings", "UIGameplay",
+                       "UIPopupPause");
 STAGESTRIKE_ENUM_NAMES(UIManager::ColorPalette, "DarkBlue", "Green", "Grey", "Pink", "White",
                        "LightBlue", "Black", "Red", "GreyBlue", "Orange", "Yellow", "Blue",
                        "GreyLight", "GreyLightEkstra");

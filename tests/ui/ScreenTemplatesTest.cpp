@@ -18,6 +18,7 @@
 #include "ui/UILevelFailed.h"
 #include "ui/UILevelSuccess.h"
 #include "ui/UIMainMenu.h"
+#include "ui/UIPopupPause.h"
 #include "ui/UIPopupSettings.h"
 
 namespace {
@@ -73,6 +74,8 @@ TEST_F(ScreenTemplatesTest, EveryScreenLoadsWithItsComponentAnimationsAndWiring)
         {"UIStore", [](const SceneObject& o) { return o.GetComponent<UIStore>() != nullptr; }},
         {"UIPopupSettings",
          [](const SceneObject& o) { return o.GetComponent<UIPopupSettings>() != nullptr; }},
+        {"UIPopupPause",
+         [](const SceneObject& o) { return o.GetComponent<UIPopupPause>() != nullptr; }},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

@@ -576,6 +576,28 @@ def settings():
     ])
 
 
+# --- pause popup ---------------------------------------------------------------------------
+
+def pause():
+    p = "."
+
+    def choice(name, pos, picture, caption, operation):
+        return button(name, pos, (620, 170), picture, [(p, "UIPopupPause", operation)],
+                      [label("Caption", caption, 60, (0, 8), (560, 100))])
+
+    return node("UIPopupPause", comps=dim_backdrop() + [
+        {"type": "UIPopupPause", "fields": {}},
+        screen_animation("Popup")], children=[
+        node("Panel", (0, 0), [rect((900, 900)), image("UI/Panel")], [
+            node("Ribbon", (0, 420), [rect((880, 220)), image("UI/RibbonGold")], [
+                label("Title", "PAUSED", 66, (0, 16), (700, 120))]),
+            choice("Resume", (0, 130), "UI/ButtonGreen", "RESUME", "Resume"),
+            choice("Settings", (0, -70), "UI/ButtonBlue", "SETTINGS", "OpenSettings"),
+            choice("Menu", (0, -270), "UI/ButtonOrange", "MENU", "BackToMenu"),
+        ]),
+    ])
+
+
 def popup_animation():
     return {
         "intro": {"tweens": [tween(".", "opacity", 1, 0.15, 0),
@@ -598,6 +620,7 @@ def main():
     write("UIPrefabs", "UIStore", store())
     write("UIPrefabs", "UIStoreItem", store_item())
     write("UIPrefabs", "UIPopupSettings", settings())
+    write("UIPrefabs", "UIPopupPause", pause())
     write("UIPrefabs", "Coin", coin())
     write("UIAnimations", "MainMenu", main_menu_animation())
     write("UIAnimations", "Gameplay", hud_animation())

@@ -333,7 +333,7 @@ bool Application::HandleKey(int keycode) {
         return false;  // keys come from a window
     }
     if (keycode == SDLK_ESCAPE || keycode == SDLK_AC_BACK) {
-        BackKey::Inject();
+        world->Subsystem<BackKey>().Inject();
         return true;
     }
     if (keycode == SDLK_F11) {

@@ -1,17 +1,27 @@
 #pragma once
 
-// The system's Back: the Back key of a phone, Escape on a desktop. Like the pointer's edges, a
-// press belongs to the world frame in which it is first read, so a press between two frames is
-// seen exactly once.
-namespace BackKey {
+#include <cstdint>
 
-// A Back press arrived since the previous frame.
-bool WentDown();
+#include "platform/scene/World.h"
 
-// From the window's key events, and for tests and the bot.
-void Inject();
+// The system's Back for a world (world.Subsystem<BackKey>()): the Back key of a phone, Escape on
+// a desktop. Like the pointer's edges, a press belongs to the world frame in which it is first
+// read, so a press between two frames is seen exactly once.
+class BackKey final : public WorldSubsystem {
+public:
+    explicit BackKey(World& owner) : world(owner) {}
 
-// Forgets a press not yet read (a new scene, a test).
-void Reset();
+    // A Back press arrived since the previous frame.
+    bool WentDown();
 
-}  // namespace BackKey
+    // From the window's key events, a replay, tests and the bot.
+    void Inject() { pending += 1; }
+
+private:
+    void Latch();
+
+    World& world;
+    int pending = 0;
+    bool wentDown = false;
+    uint64_t latchedFrame = UINT64_MAX;
+};
