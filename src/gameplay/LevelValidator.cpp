@@ -21,7 +21,6 @@
 #include "gameplay/StageParent.h"
 #include "platform/animation/AnimationController.h"
 #include "platform/base/Log.h"
-#include "platform/base/Random.h"
 #include "platform/device/DeviceInfo.h"
 #include "platform/outside/OutsideServices.h"
 #include "platform/physics/Collider.h"
@@ -29,6 +28,7 @@
 #include "platform/render/Material.h"
 #include "platform/resources/JsonFields.h"
 #include "platform/resources/SceneLoader.h"
+#include "platform/scene/Random.h"
 #include "platform/scene/World.h"
 #include "platform/storage/StoredSettings.h"
 #include "ui/UIManager.h"
@@ -108,8 +108,8 @@ public:
         }
         StoredSettings::SetCurrent(stored.get());
         DeviceInfo::SetDataDirectory(settings.dataDirectory);
-        Random::Seed(11);
         world = std::make_unique<World>();
+        world->Subsystem<Random>().Seed(11);
         LocalServiceSettings services;
         world->Subsystem<OutsideServices>().Configure(services);
         if (SceneLoader::Load(*world, SceneLoader::PathOfIndex(0)) == nullptr) {

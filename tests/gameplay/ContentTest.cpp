@@ -7,7 +7,7 @@
 
 #include "gameplay/GameplayFixture.h"
 #include "gameplay/SetupCharacter.h"
-#include "platform/base/Random.h"
+#include "platform/scene/Random.h"
 #include "platform/physics/Joint.h"
 #include "platform/render/Material.h"
 #include "weapons/Bullet.h"
@@ -238,7 +238,7 @@ TEST_F(ContentTest, TheListRisesInDifficultyAndPlaysEveryWeaponInEveryKindOfPlac
     EXPECT_GE(withBarrels * 3, static_cast<int>(made.size()));
 
     // Past the end of the list every level may come back, but never twice in a row.
-    Random::Seed(3);
+    world->Subsystem<Random>().Seed(3);
     list.ActualIndex = static_cast<int32_t>(made.size());
     std::set<int> drawn;
     for (int i = 0; i < 2000; ++i) {
