@@ -118,6 +118,13 @@ def projectiles():
     write_json("Projectiles/Bullet", node("Bullet", layer=LAYER_PROJECTILE, components=[
         comp("Bullet", bulletType="Normal")] + body, children=[
         shape("Mesh", "Capsule", glow, (0, 0, 0), (0.09, 0.09, 0.09), (90, 0, 0), False)]))
+    # The toaster's shot is the slice itself: it leaves the slot as the slices in the model hide.
+    toast = mat("ToastSlice", (0.86, 0.58, 0.28), emission=[0.15, 0.09, 0.03])
+    crust = mat("ToastCrust", (0.55, 0.32, 0.12))
+    write_json("Projectiles/Toast", node("Toast", layer=LAYER_PROJECTILE, components=[
+        comp("Bullet", bulletType="Normal")] + body, children=[
+        shape("Slice", "Box", toast, (0, 0, 0), (0.03, 0.26, 0.3), None, False),
+        shape("Crust", "Box", crust, (0, 0.135, 0), (0.035, 0.02, 0.31), None, False)]))
     write_json("Projectiles/Shotgun", node("Shotgun", layer=LAYER_PROJECTILE, components=[
         comp("Bullet", bulletType="Shotgun", ForceValue=18.0, enemyZoneCollider="Zone")] + body,
         children=[
@@ -146,6 +153,8 @@ def generate():
     green = mat("Green", (0.2, 0.65, 0.3))
     glove = mat("Glove", (0.85, 0.1, 0.1))
     flash = mat("Flash", (1, 1, 1), kind="Unlit", emission=[2, 2, 2])
+    flash_lens = mat("FlashLens", (0.72, 0.74, 0.78), emission=[0.05, 0.05, 0.06])
+    flash_glow = mat("FlashGlow", (1, 0.98, 0.9), kind="Unlit", emission=[3, 3, 2.6], opacity=0.7)
 
     bolt = "Projectiles/Bullet"
     shot = "Projectiles/Shotgun"
@@ -167,6 +176,7 @@ def generate():
         shoot_extra=[track("Model/Pose/Bit", "rotation", [(0, (0, 0, 0)), (0.2, (0, 0, 720))])])
 
     # Toaster: two slices leave when the lever snaps, half-way through the shot.
+    toast_shot = "Projectiles/Toast"
     weapon("Toster", "Toster", "Toster", [
         shape("Body", "Box", chrome, (0, 0, 0), (0.22, 0.16, 0.3)),
         shape("SlotL", "Box", black, (-0.05, 0.081, 0), (0.03, 0.005, 0.22)),
@@ -177,7 +187,7 @@ def generate():
             shape("SliceL", "Box", bread, (-0.05, 0, 0), (0.02, 0.12, 0.18)),
             shape("SliceR", "Box", bread, (0.05, 0, 0), (0.02, 0.12, 0.18)),
         ]),
-    ], [((-0.05, 0.04, 0.2), (0, -1, 0)), ((0.05, 0.04, 0.2), (0, 1, 0))], bolt, 5, 50.0,
+    ], [((-0.05, 0.04, 0.2), (0, -1, 0)), ((0.05, 0.04, 0.2), (0, 1, 0))], toast_shot, 5, 50.0,
         0.5, 1.2,
         shoot_extra=[track("Model/Pose/Toast", "position", [(0, (0, 0.02, 0)), (0.2, (0, -0.02, 0)),
                                                       (0.24, (0, 0.09, 0)), (0.5, (0, 0.02, 0))]),
@@ -232,14 +242,21 @@ def generate():
                                                      (0.38, (0, -0.02, 0.08)),
                                                      (0.52, (0, -0.02, 0.16))])])
 
-    # Camera: the flash fires a bright bolt.
+    # Camera: the flash fires a bright bolt. At rest its window is a dim lens; the flash itself,
+    # a bright window and a glow around the front that shows past the camera's body, lights only
+    # for the moment of the shot.
     weapon("CameraWeapon", "CameraGun", "CameraWeapon", [
         shape("Body", "Box", black, (0, 0, 0), (0.24, 0.14, 0.08)),
         shape("Lens", "Cylinder", dark_steel, (0, -0.005, 0.07), (0.09, 0.04, 0.09), (90, 0, 0)),
         shape("Glass", "Cylinder", blue, (0, -0.005, 0.11), (0.07, 0.003, 0.07), (90, 0, 0)),
         shape("FlashHousing", "Box", dark_steel, (0.07, 0.09, 0), (0.07, 0.04, 0.05)),
-        shape("Flash", "Box", flash, (0.07, 0.09, 0.026), (0.06, 0.03, 0.005)),
+        shape("FlashLens", "Box", flash_lens, (0.07, 0.09, 0.026), (0.06, 0.03, 0.005)),
+        node("Flash", active=False, children=[
+            shape("Window", "Box", flash, (0.07, 0.09, 0.028), (0.06, 0.03, 0.005), shadows=False),
+            shape("Glow", "Sphere", flash_glow, (0.07, 0.09, 0.06), (0.16, 0.12, 0.08),
+                  shadows=False),
+        ]),
         shape("Button", "Cylinder", red, (-0.08, 0.075, 0), (0.03, 0.01, 0.03)),
     ], [((0, -0.005, 0.14), (0, 0, 0))], bolt, 10, 60.0, 0.4, 1.1,
-        shoot_extra=[track("Model/Pose/Flash", "active", [(0, (1, 0, 0)), (0.05, (0, 0, 0)),
-                                                    (0.3, (1, 0, 0))], step=True)])
+        shoot_extra=[track("Model/Pose/Flash", "active", [(0, (1, 0, 0)), (0.06, (0, 0, 0))],
+                           step=True)])
