@@ -52,6 +52,20 @@ TEST_F(PathWalkTest, WalksThroughTheStageAndOnToTheNextStagesFirstWaypoint) {
     EXPECT_TRUE(GateFired(2)) << "the gate opens as the walk to the last stage starts";
 }
 
+TEST_F(PathWalkTest, ALevelClearedDuringAWalkEndsTheWalkAndIsNotWon) {
+    character->MovePath();
+    Step(3);
+    ASSERT_TRUE(character->IsMoveable);
+    const int passed = levels->ActualIndex;
+    game->GameFailProcess();  // lost on the way; the result screen clears the level
+    game->StartRoutine(game->EnriovnmentClear());
+    Advance(0.5f);
+    EXPECT_FALSE(character->IsMoveable);
+    EXPECT_TRUE(character->PathPoints.empty());
+    EXPECT_NE(game->Result(), GameManager::LevelResult::Won);
+    EXPECT_EQ(levels->ActualIndex, passed);
+}
+
 TEST_F(PathWalkTest, OnTheLastStageTheWalkKeepsTheStageAndOpensTheGateAgain) {
     levels->StageIndex = 2;
     character->MovePath();
