@@ -16,6 +16,7 @@
 #include "platform/scene/SceneObject.h"
 #include "platform/scene/World.h"
 #include "services/SoundManager.h"
+#include "services/VFXManager.h"
 #include "ui/UIGameplay.h"
 
 namespace {
@@ -127,6 +128,9 @@ void AICharacter::OpenRagDoll() {
     }
     StartFall();
     SoundManager::PlayAt(SoundManager::SoundID::EnemyFelled, Object().Position());
+    if (VFXManager* effects = VFXManager::Instance.Get(); effects != nullptr) {
+        effects->SetVFX(VFXManager::VFXID::CoinPop, Object().Position(), glm::vec3(0.0f), nullptr);
+    }
     StartRoutine(ListenForThuds());
     StartRoutine(HitFlash());
     GameManager* game = GameManager::Instance.Get();

@@ -16,7 +16,12 @@ class VFXManager : public Component {
 public:
     STAGESTRIKE_COMPONENT(VFXManager)
 
-    enum class VFXID : int32_t { None = 0, FireDeath = 1, ConfettiDirectionalRainbow = 2 };
+    enum class VFXID : int32_t {
+        None = 0,
+        FireDeath = 1,
+        ConfettiDirectionalRainbow = 2,
+        CoinPop = 3,  // a felled enemy's burst of coins
+    };
 
     struct VFXList {
         VFXManager::VFXID VFXId = VFXManager::VFXID::None;
@@ -55,4 +60,5 @@ protected:
     void OnCreated() override;
 };
 
-STAGESTRIKE_ENUM_NAMES(VFXManager::VFXID, "None", "FireDeath", "ConfettiDirectionalRainbow");
+STAGESTRIKE_ENUM_NAMES(VFXManager::VFXID, "None", "FireDeath", "ConfettiDirectionalRainbow",
+                       "CoinPop");
