@@ -173,13 +173,15 @@ TEST_F(AutoplayTest, TheBinaryReportsEachLevelAsOneJsonLineOnStandardOutput) {
 }
 
 // Drawing must not change what is played: the bot through the menus and a level, once with every
-// frame drawn and once with nothing drawn, leaves the same level lines and stored settings.
+// frame drawn and once with nothing drawn, leaves the same level lines and stored settings, and
+// the recordings carry the same state digests frame for frame.
 TEST_F(AutoplayTest, APlayWithoutDrawingIsThePlayWithDrawing) {
     const std::string play =
         "--headless --autoplay --levels 1 --fixed-dt 0.0166 --seed 9"
         " --resolution 108x192 --data-dir ";
     std::string levelLines[2];
     std::string storedSettings[2];
+    std::vector<std::string> digests[2];
     for (int drawn = 0; drawn < 2; ++drawn) {
         const std::string run = folder.File(drawn != 0 ? "drawn" : "plain");
         std::filesystem::create_directories(run);
@@ -187,11 +189,17 @@ TEST_F(AutoplayTest, APlayWithoutDrawingIsThePlayWithDrawing) {
         std::ofstream(run + "/device-id") << "4a2b3275-8e28-40de-95fb-51878f5da48c\n";
         int status = -1;
         levelLines[drawn] = RunBinary(
-            play + run +
+            play + run + " --record " + run + "/play.jsonl" +
                 (drawn != 0 ? " --draw-every-frame --screenshot " + run + "/last.png" : ""),
             status);
         EXPECT_EQ(status, 0);
         storedSettings[drawn] = RunBinary("--dump-settings --data-dir " + run, status);
+        std::ifstream recording(run + "/play.jsonl");
+        for (std::string line; std::getline(recording, line);) {
+            if (line.find("\"type\":\"digest\"") != std::string::npos) {
+                digests[drawn].push_back(line);
+            }
+        }
     }
     EXPECT_TRUE(std::filesystem::exists(folder.File("drawn/last.png"))) << "a frame was drawn";
     ASSERT_EQ(JsonLines(levelLines[0]).size(), 1u) << levelLines[0];
@@ -201,6 +209,8 @@ TEST_F(AutoplayTest, APlayWithoutDrawingIsThePlayWithDrawing) {
               std::string::npos)
         << storedSettings[0];
     EXPECT_EQ(storedSettings[0], storedSettings[1]);
+    EXPECT_GT(digests[0].size(), 10u) << "a digest every second of play";
+    EXPECT_EQ(digests[0], digests[1]);
 }
 
 }  // namespace
