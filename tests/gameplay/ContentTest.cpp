@@ -7,9 +7,9 @@
 
 #include "gameplay/GameplayFixture.h"
 #include "gameplay/SetupCharacter.h"
-#include "platform/scene/Random.h"
 #include "platform/physics/Joint.h"
 #include "platform/render/Material.h"
+#include "platform/scene/Random.h"
 #include "weapons/Bullet.h"
 #include "weapons/Explation.h"
 #include "weapons/Weapon.h"
