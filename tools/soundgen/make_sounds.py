@@ -542,7 +542,9 @@ def write_ogg(path, samples):
         source = os.path.join(scratch, "track.wav")
         write_wav(source, samples)
         # Quality 2 is about 64 kbit/s for mono at this rate: clean enough for synthesised music.
-        subprocess.run(["oggenc", "--quiet", "--quality", "2", "--output", path, source],
+        # A fixed stream serial: the same samples make the same file, run after run.
+        subprocess.run(["oggenc", "--quiet", "--quality", "2", "--serial", "1", "--output", path,
+                        source],
                        check=True)
 
 
