@@ -99,6 +99,7 @@ private:
     bool firstRunDone = false;
     bool firstRunQueued = false;
     bool destroyed = false;
+    bool objectGoing = false;  // its object is being destroyed
     bool ticksEachFrame = true;
     bool ticksLate = true;
     std::unique_ptr<OperationList> operations;

@@ -76,6 +76,7 @@ void World::Destroy(SceneObject* object, float delaySeconds) {
 void World::MarkForRemoval(SceneObject& object) {
     object.beingDestroyed = true;
     for (const auto& component : object.components) {
+        component->objectGoing = true;
         routines.StopOwnedBy(*component);
     }
     for (SceneObject* child : object.children) {
@@ -118,6 +119,7 @@ SceneObject* World::FindObject(std::string_view name) const {
 
 void World::RegisterComponent(Component& component) {
     component.creationNumber = nextCreationNumber++;
+    component.objectGoing = component.owner->beingDestroyed;
     components.push_back(&component);
     frameTickers.push_back(&component);
     lateTickers.push_back(&component);
@@ -173,7 +175,10 @@ void World::RunTicks(bool late) {
     bool someStopped = false;
     for (size_t i = 0; i < count; ++i) {
         Component* component = tickers[i];
-        if (!component->firstRunDone || !component->IsActiveAndEnabled()) {
+        // The component's own flags say what IsActiveAndEnabled() says, without reading its
+        // object: enabled hooks have run and not been undone, and nothing removes it.
+        if (!component->firstRunDone || !component->enabled || !component->enabledNotified ||
+            component->destroyed || component->objectGoing) {
             continue;
         }
         if (late) {
