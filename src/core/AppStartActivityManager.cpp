@@ -104,7 +104,7 @@ void AppStartActivityManager::FirstRunApp() {
     if (values != nullptr) {
         // A win stored before a crash and never paid by its screen is paid now, once.
         if (values->PayPendingWinCoin()) {
-            Log::Info("AppStartActivityManager: the coins of the last won level are paid");
+            Log::Info("AppStartActivityManager: the reward of the last won level is paid");
         }
         values->MONEY = store.GetCount(values->MONEYName);
         values->GOLD = store.GetCount(values->GOLDName);

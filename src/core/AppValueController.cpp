@@ -171,10 +171,14 @@ void AppValueController::KeyCountSave() {
 void AppValueController::RecordPendingWinCoin() {
     StoredSettings& store = StoredSettings::Current();
     // Two wins without a screen in between (a crash test, a skipped screen) owe both.
-    const int64_t owed =
-        static_cast<int64_t>(store.GetCount(kPendingWinCoinKey)) + std::max(CurrentLevelWinCoin, 0);
-    store.SetInt(kPendingWinCoinKey, static_cast<int32_t>(std::min<int64_t>(
-                                         owed, std::numeric_limits<int32_t>::max())));
+    const auto addOwed = [&store](const char* key, int32_t amount) {
+        const int64_t owed = static_cast<int64_t>(store.GetCount(key)) + std::max(amount, 0);
+        store.SetInt(key, static_cast<int32_t>(
+                              std::min<int64_t>(owed, std::numeric_limits<int32_t>::max())));
+    };
+    addOwed(kPendingWinCoinKey, CurrentLevelWinCoin);
+    addOwed(kPendingWinGoldKey, CollectCount);
+    addOwed(kPendingWinKeyKey, 1);
 }
 
 bool AppValueController::PayPendingWinCoin() {
@@ -190,7 +194,19 @@ bool AppValueController::PayPendingWinCoin() {
         Log::Error("AppValueController: the owed win coins (" + std::to_string(owed) +
                    ") could not be paid; they are dropped");
     }
+    // Stars and keys too: what memory holds may be stale after a restart.
+    GOLD = store.GetCount(GOLDName);
+    if (const int32_t stars = store.GetCount(kPendingWinGoldKey); !GameGoldEconomy(stars)) {
+        Log::Error("AppValueController: the owed stars (" + std::to_string(stars) +
+                   ") could not be credited; they are dropped");
+    }
+    const int64_t keys =
+        static_cast<int64_t>(std::max(store.GetInt("Key"), 0)) + store.GetCount(kPendingWinKeyKey);
+    KeyCount = static_cast<int32_t>(std::min<int64_t>(keys, 3));
+    KeyCountSave();
     store.DeleteKey(kPendingWinCoinKey);
+    store.DeleteKey(kPendingWinGoldKey);
+    store.DeleteKey(kPendingWinKeyKey);
     return true;
 }
 

@@ -71,14 +71,16 @@ public:
 
     void KeyCountSave();
 
-    // A won level's coins are recorded as owed in the same commit that advances the level, so
-    // that a crash before the success screen pays them cannot lose them. Call it inside the
-    // level's end transaction.
+    // A won level's reward (its coins, its stars and one chest key) is recorded as owed in the
+    // same commit that advances the level, so that a crash before the success screen pays it
+    // cannot lose any of it. Call it inside the level's end transaction.
     void RecordPendingWinCoin();
-    // Pays the owed win coins, if any, and clears the record in one commit; false when nothing
+    // Pays the owed reward, if any, and clears the record in one commit; false when nothing
     // was owed. The success screen settles it, or the next start-up after a crash.
     bool PayPendingWinCoin();
     static constexpr const char* kPendingWinCoinKey = "PendingWinCoin";
+    static constexpr const char* kPendingWinGoldKey = "PendingWinGold";
+    static constexpr const char* kPendingWinKeyKey = "PendingWinKey";
 
     void LoadScene(int sceneIndex);
     TimedRoutine LoadPrepare(int sceneIndex);

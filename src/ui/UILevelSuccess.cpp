@@ -76,12 +76,18 @@ Button* UILevelSuccess::RewardButton() const {
 
 void UILevelSuccess::OnFirstRun() {
     AppValueController* values = AppValueController::Instance.Get();
-    ArriveAndPay(Outcome::Won, values != nullptr ? values->CurrentLevelWinCoin : 0);
-    // The stars the screen shows as won go to the star balance the menu shows.
-    if (values != nullptr) {
-        values->GameGoldEconomy(values->CollectCount);
+    const int32_t keysHeld = ScreenControls::StoredKeys();
+    if (ArriveAndPay(Outcome::Won, values != nullptr ? values->CurrentLevelWinCoin : 0)) {
+        // The stars and the key came with the level's owed reward.
+        values->CurrentLevelKeyCount = values->KeyCount;
+        keysEarned = values->KeyCount - keysHeld;
+    } else {
+        // The stars the screen shows as won go to the star balance the menu shows.
+        if (values != nullptr) {
+            values->GameGoldEconomy(values->CollectCount);
+        }
+        EarnKey();
     }
-    EarnKey();
     UIUpdate();
 }
 

@@ -24,7 +24,7 @@ void UIResultScreen::FrameTick() {
     button->SetInteractable(ready);
 }
 
-void UIResultScreen::ArriveAndPay(Outcome outcome, int32_t coins) {
+bool UIResultScreen::ArriveAndPay(Outcome outcome, int32_t coins) {
     if (UIManager* screens = UIManager::Instance.Get(); screens != nullptr) {
         screens->UIPopupDestroyPrefabTransform();
     }
@@ -39,10 +39,12 @@ void UIResultScreen::ArriveAndPay(Outcome outcome, int32_t coins) {
     if (AppValueController* values = AppValueController::Instance.Get(); values != nullptr) {
         // A win recorded with the level's advance is paid from that record, so that a crash
         // between the two neither loses nor doubles it.
-        if (outcome != Outcome::Won || !values->PayPendingWinCoin()) {
-            values->GameMoneyEconomy(coins);
+        if (outcome == Outcome::Won && values->PayPendingWinCoin()) {
+            return true;
         }
+        values->GameMoneyEconomy(coins);
     }
+    return false;
 }
 
 void UIResultScreen::AskForVideo(const std::string& rewardName, RewardedOffer::Ended onEnded) {

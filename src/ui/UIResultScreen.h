@@ -27,7 +27,9 @@ protected:
     enum class Outcome { Won, Lost };
 
     // The arrival steps of the first run, in their order: popup closed, haptic, coins paid.
-    void ArriveAndPay(Outcome outcome, int32_t coins);
+    // True when a win's reward was settled from the record its level's end left owed (coins,
+    // stars and key together); otherwise the coins given are paid.
+    bool ArriveAndPay(Outcome outcome, int32_t coins);
     // Asks for the video of a reward unless the screen is leaving or a video is on its way.
     void AskForVideo(const std::string& rewardName, RewardedOffer::Ended onEnded);
     bool VideoPending() const { return offer->Pending(); }

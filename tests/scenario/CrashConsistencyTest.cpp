@@ -4,6 +4,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
@@ -88,8 +89,14 @@ struct StoredState {
 
 // What every launch must find after any crash: the first-run defaults all there, one level
 // position, nothing owed, and a balance of the start plus one payment per level passed.
-void ExpectConsistent(const std::string& data, int32_t startMoney, int32_t winCoin,
-                      const std::string& where) {
+struct WinReward {
+    int32_t startMoney;
+    int32_t startGold;
+    int32_t coins;  // per won level
+    int32_t stars;  // per won level
+};
+
+void ExpectConsistent(const std::string& data, const WinReward& reward, const std::string& where) {
     auto settings = StoredSettings::Open(data);
     EXPECT_EQ(settings->GetString("FIRSTRUNAPP"), "active") << where;
     for (const char* key :
@@ -101,10 +108,19 @@ void ExpectConsistent(const std::string& data, int32_t startMoney, int32_t winCo
     EXPECT_EQ(settings->GetString("VibrateActive"), "Active") << where;
     const int32_t actual = settings->GetInt("ACTUALINDEX");
     EXPECT_EQ(settings->GetInt("LEVELINDEX"), actual) << where << ": levels go in list order";
-    EXPECT_FALSE(settings->HasKey(AppValueController::kPendingWinCoinKey))
-        << where << ": the start-up settles what a crash left owed";
-    EXPECT_EQ(settings->GetInt("MONEY"), startMoney + actual * winCoin)
+    for (const char* owed :
+         {AppValueController::kPendingWinCoinKey, AppValueController::kPendingWinGoldKey,
+          AppValueController::kPendingWinKeyKey}) {
+        EXPECT_FALSE(settings->HasKey(owed))
+            << where << ": the start-up settles what a crash left owed (" << owed << ")";
+    }
+    EXPECT_EQ(settings->GetInt("MONEY"), reward.startMoney + actual * reward.coins)
         << where << ": each won level is paid exactly once";
+    EXPECT_EQ(settings->GetInt("GOLD"), reward.startGold + actual * reward.stars)
+        << where << ": each won level's stars are credited exactly once";
+    // Fewer than three wins here, so the chest has not spent any key.
+    EXPECT_EQ(settings->GetInt("Key"), std::min(actual, 3))
+        << where << ": each won level earns its key exactly once";
 }
 
 // Kills the game right after each commit in turn, from a fresh install through the end of the
@@ -113,12 +129,20 @@ TEST(CrashConsistency, AKillAfterAnyCommitOfTheFirstLaunchAndALevelsEndLosesAndD
     TemporaryDirectory folder;
     const std::string reference = folder.File("reference");
     ASSERT_EQ(Launch(reference, Run::Boot, 0), 0);
-    const int32_t startMoney = StoredSettings::Open(reference)->GetInt("MONEY");
+    WinReward reward{};
+    {
+        auto fresh = StoredSettings::Open(reference);
+        reward.startMoney = fresh->GetInt("MONEY");
+        reward.startGold = fresh->GetInt("GOLD");
+    }
     ASSERT_EQ(Launch(reference, Run::WinALevel, 0), 0);
     auto played = StoredSettings::Open(reference);
     ASSERT_EQ(played->GetInt("ACTUALINDEX"), 1);
-    const int32_t winCoin = played->GetInt("MONEY") - startMoney;
-    ASSERT_GT(winCoin, 0);
+    reward.coins = played->GetInt("MONEY") - reward.startMoney;
+    reward.stars = played->GetInt("GOLD") - reward.startGold;
+    ASSERT_GT(reward.coins, 0);
+    ASSERT_GT(reward.stars, 0);
+    ASSERT_EQ(played->GetInt("Key"), 1);
     played.reset();
 
     int kills = 0;
@@ -131,10 +155,10 @@ TEST(CrashConsistency, AKillAfterAnyCommitOfTheFirstLaunchAndALevelsEndLosesAndD
         ASSERT_EQ(status, -SIGKILL) << "commit " << k;
         ++kills;
         ASSERT_EQ(Launch(data, Run::Boot, 0), 0) << "restart after a kill at commit " << k;
-        ExpectConsistent(data, startMoney, winCoin, "after a kill at commit " + std::to_string(k));
+        ExpectConsistent(data, reward, "after a kill at commit " + std::to_string(k));
         // And the game goes on from there: the next win is paid once more.
         ASSERT_EQ(Launch(data, Run::WinALevel, 0), 0) << "commit " << k;
-        ExpectConsistent(data, startMoney, winCoin, "playing on after commit " + std::to_string(k));
+        ExpectConsistent(data, reward, "playing on after commit " + std::to_string(k));
         std::filesystem::remove_all(data);
     }
     EXPECT_GT(kills, 3) << "the first launch and the level's end commit more than this";
