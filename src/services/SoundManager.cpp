@@ -243,8 +243,9 @@ void SoundManager::NextPlayMusic() {
         MusicIndex = 0;
     }
     const MusicList& entry = musicLists[static_cast<size_t>(MusicIndex)];
+    // Streamed, not decoded whole: a track is minutes long and only its next moment is needed.
     std::shared_ptr<AudioClip> clip =
-        ResourceLoader::Load<AudioClip>(MusicResourceName + "/" + entry.audioClipName);
+        AudioClip::LoadStream(MusicResourceName + "/" + entry.audioClipName);
     AudioSource* music = MusicSource.Get();
     SetNextPlayMusic.Stop();
     SetNextPlayMusic = {};

@@ -374,8 +374,9 @@ bool Application::DrawsFrames() const {
 
 bool Application::OpenDisplay() {
     if (options.headless) {
-        // No sound card either, whether or not anything is drawn.
+        // No sound card either, whether or not anything is drawn, and so no music to decode.
         SDL_setenv("SDL_AUDIODRIVER", "dummy", 1);
+        AudioDevice::SetMusicHeard(false);
     }
     if (!DrawsFrames()) {
         // Nobody looks at the frames: no GL context, no window. Everything the game reads about

@@ -24,8 +24,14 @@ struct ChannelState {
     std::shared_ptr<AudioClip> clip;  // kept alive while the channel may still mix it
 };
 
+// A voice's channel number for the music stream, which has no mixer channel of its own.
+constexpr int kMusicChannel = -2;
+
 struct DeviceState {
     bool open = false;
+    bool musicHeard = true;
+    uint64_t musicSerial = 0;
+    std::shared_ptr<AudioClip> music;  // the stream the mixer reads while it plays
     bool failed = false;
     bool paused = false;
     int frequency = 0;
@@ -108,6 +114,7 @@ bool EnsureOpen() {
         // A machine without a sound card still plays the game, silently, with the same timing.
         SDL_setenv("SDL_AUDIODRIVER", "dummy", 1);
         opened = OpenMixer();
+        state.musicHeard = false;
         if (opened) {
             Log::Info("Audio: no usable sound device; playing silently through the dummy driver");
         }
@@ -123,6 +130,7 @@ bool EnsureOpen() {
     state.open = true;
     if (state.paused) {
         Mix_Pause(-1);
+        Mix_PauseMusic();
     }
     return true;
 }
@@ -140,7 +148,47 @@ int BytesPerSample() {
     return State().bytesPerSample;
 }
 
+void SetMusicHeard(bool heard) {
+    State().musicHeard = heard;
+}
+
+bool MusicHeard() {
+    return State().musicHeard;
+}
+
+namespace {
+
+Voice PlayStream(DeviceState& state, const std::shared_ptr<AudioClip>& clip, float volume,
+                 bool loop) {
+    Mix_HaltMusic();
+    state.music = clip;
+    state.musicSerial = state.nextSerial++;
+    if (state.musicHeard) {
+        Mix_VolumeMusic(ToMixerVolume(volume));
+        if (Mix_PlayMusic(clip->Stream(), loop ? -1 : 1) < 0) {
+            Log::Error("Audio: '" + clip->Name() + "' could not start: " + Mix_GetError());
+            state.music.reset();
+            state.musicSerial = 0;
+            return {};
+        }
+        if (state.paused) {
+            Mix_PauseMusic();
+        }
+    }
+    return {kMusicChannel, state.musicSerial};
+}
+
+bool IsMusicVoice(const DeviceState& state, const Voice& voice) {
+    return state.open && voice.channel == kMusicChannel && voice.serial != 0 &&
+           voice.serial == state.musicSerial;
+}
+
+}  // namespace
+
 Voice Play(const std::shared_ptr<AudioClip>& clip, float volume, bool loop, Placement placement) {
+    if (clip && clip->Stream() != nullptr && EnsureOpen()) {
+        return PlayStream(State(), clip, volume, loop);
+    }
     if (!clip || clip->Chunk() == nullptr || !EnsureOpen()) {
         return {};
     }
@@ -173,6 +221,12 @@ Voice Play(const std::shared_ptr<AudioClip>& clip, float volume, bool loop, Plac
 
 void Stop(const Voice& voice) {
     DeviceState& state = State();
+    if (IsMusicVoice(state, voice)) {
+        Mix_HaltMusic();
+        state.musicSerial = 0;
+        state.music.reset();
+        return;
+    }
     if (!Valid(state, voice)) {
         return;
     }
@@ -183,10 +237,19 @@ void Stop(const Voice& voice) {
 
 bool IsPlaying(const Voice& voice) {
     const DeviceState& state = State();
+    if (IsMusicVoice(state, voice)) {
+        // Music nobody can hear is not decoded; it counts as playing until it is stopped or
+        // replaced, and the playlist moves on by the track's length as it would when heard.
+        return !state.musicHeard || Mix_PlayingMusic() != 0;
+    }
     return Valid(state, voice) && Mix_Playing(voice.channel) != 0;
 }
 
 void SetVolume(const Voice& voice, float volume) {
+    if (IsMusicVoice(State(), voice)) {
+        Mix_VolumeMusic(ToMixerVolume(volume));
+        return;
+    }
     if (Valid(State(), voice)) {
         Mix_Volume(voice.channel, ToMixerVolume(volume));
     }
@@ -222,8 +285,10 @@ void SetPaused(bool paused) {
     }
     if (paused) {
         Mix_Pause(-1);
+        Mix_PauseMusic();
     } else {
         Mix_Resume(-1);
+        Mix_ResumeMusic();
     }
 }
 

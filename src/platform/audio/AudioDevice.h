@@ -37,7 +37,13 @@ struct Placement {
     float distance = 0.0f;
 };
 
-// Starts a clip on a free channel (the channel pool grows when all are busy); volume 0 to 1.
+// Whether music can be heard at all: not when no real device could be opened, nor in runs that
+// play without a player listening. Unheard music is never decoded.
+void SetMusicHeard(bool heard);
+bool MusicHeard();
+
+// Starts a streamed clip on the one music channel, replacing the track before; starts any other
+// clip on a free channel (the channel pool grows when all are busy); volume 0 to 1.
 // The placement is applied before the channel is first mixed. An empty voice when the device or
 // the clip is not usable.
 Voice Play(const std::shared_ptr<AudioClip>& clip, float volume, bool loop,
