@@ -11,9 +11,9 @@
 #include "platform/audio/AudioClip.h"
 #include "platform/audio/AudioDevice.h"
 #include "platform/audio/AudioSource.h"
+#include "platform/base/Log.h"
 #include "platform/resources/ResourceLoader.h"
 #include "platform/resources/Template.h"
-#include "platform/base/Log.h"
 #include "support/WorldFixture.h"
 
 namespace {
@@ -182,6 +182,77 @@ TEST_F(AudioSourceTest, TheGlobalPauseHoldsPlayingAndNewSounds) {
     EXPECT_GT(Mix_Paused(-1), 0);
     AudioDevice::SetPaused(false);
     EXPECT_EQ(Mix_Paused(-1), 0);
+}
+
+}  // namespace
+
+namespace {
+
+class AudioStreamTest : public AudioSourceTest {
+protected:
+    void SetUp() override {
+        AudioSourceTest::SetUp();
+        std::filesystem::copy_file(
+            std::string(STAGESTRIKE_ASSET_DIR) + "/../tests/platform/audio/fixtures/Tone.ogg",
+            assets.File("Sound/Tone.ogg"));
+    }
+    void TearDown() override {
+        AudioDevice::SetMusicHeard(true);
+        AudioSourceTest::TearDown();
+    }
+
+    AudioSource& MakeStreamSource(const std::string& clipPath) {
+        AudioSource& source = Create("music").AddComponent<AudioSource>();
+        source.SetClip(AudioClip::LoadStream(clipPath));
+        return source;
+    }
+};
+
+TEST_F(AudioStreamTest, AStreamedTrackHasTheLengthOfTheDecodedClip) {
+    for (const char* path : {"Sound/Long", "Sound/Tone"}) {
+        SCOPED_TRACE(path);
+        auto stream = AudioClip::LoadStream(path);
+        ASSERT_NE(stream, nullptr);
+        EXPECT_NE(stream->Stream(), nullptr);
+        EXPECT_EQ(stream->Chunk(), nullptr);
+        EXPECT_NEAR(stream->Length(), ResourceLoader::Load<AudioClip>(path)->Length(), 0.01f);
+    }
+    Log::Capture log;
+    EXPECT_EQ(AudioClip::LoadStream("Sound/Nothing"), nullptr);
+    EXPECT_TRUE(log.ContainsError("Sound/Nothing: no track at"));
+}
+
+TEST_F(AudioStreamTest, ANewTrackReplacesThePlayingOneAndAStaleStopLeavesItAlone) {
+    AudioSource& first = MakeStreamSource("Sound/Long");
+    AudioSource& second = MakeStreamSource("Sound/Tone");
+    first.Play();
+    EXPECT_TRUE(first.IsPlaying());
+    EXPECT_NE(Mix_PlayingMusic(), 0);
+    second.Play();
+    EXPECT_FALSE(first.IsPlaying());
+    first.Stop();
+    EXPECT_TRUE(second.IsPlaying());
+    AudioDevice::SetPaused(true);
+    EXPECT_NE(Mix_PausedMusic(), 0);
+    AudioDevice::SetPaused(false);
+    EXPECT_EQ(Mix_PausedMusic(), 0);
+    second.Stop();
+    EXPECT_FALSE(second.IsPlaying());
+    EXPECT_EQ(Mix_PlayingMusic(), 0);
+}
+
+TEST_F(AudioStreamTest, MusicNobodyHearsIsNeverDecodedButPlaysUntilStopped) {
+    AudioDevice::SetMusicHeard(false);
+    AudioSource& music = MakeStreamSource("Sound/Tone");
+    ASSERT_NE(music.Clip(), nullptr);
+    music.Play();
+    EXPECT_TRUE(music.IsPlaying());
+    EXPECT_EQ(Mix_PlayingMusic(), 0);
+    // Past the half-second track: the playlist, not the mixer, decides when it is over.
+    std::this_thread::sleep_for(std::chrono::milliseconds(600));
+    EXPECT_TRUE(music.IsPlaying());
+    music.Stop();
+    EXPECT_FALSE(music.IsPlaying());
 }
 
 }  // namespace
