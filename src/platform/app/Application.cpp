@@ -5,6 +5,7 @@
 #include "platform/app/RunDigest.h"
 #include "platform/app/SavingNotice.h"
 #include "platform/app/StatsPanel.h"
+#include "platform/app/StoredEntryJson.h"
 #include "platform/app/WindowActivity.h"
 
 #include <SDL.h>
@@ -59,14 +60,7 @@ constexpr SDL_Keycode kDebugDrawKey = SDLK_F4;
 
 void DumpSettings(StoredSettings& settings) {
     for (const StoredSettings::Entry& entry : settings.Entries()) {
-        nlohmann::ordered_json line;
-        line["key"] = entry.key;
-        line["kind"] = entry.isInt ? "int" : "string";
-        if (entry.isInt) {
-            line["value"] = entry.intValue;
-        } else {
-            line["value"] = entry.textValue;
-        }
+        const nlohmann::ordered_json line = StoredEntryJson(entry);
         // A stored text may be any bytes; what is not UTF-8 prints as replacement characters.
         std::printf("%s\n",
                     line.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace).c_str());

@@ -1,4 +1,5 @@
 #include "platform/app/RecordingFormat.h"
+#include "platform/app/StoredEntryJson.h"
 
 #include <cmath>
 #include <filesystem>
@@ -244,15 +245,7 @@ std::string RecordedRun::HeaderLine(const Header& header) {
     line["args"] = header.args;
     Json settings = Json::array();
     for (const StoredSettings::Entry& entry : header.settings) {
-        Json item;
-        item["key"] = entry.key;
-        item["kind"] = entry.isInt ? "int" : "string";
-        if (entry.isInt) {
-            item["value"] = entry.intValue;
-        } else {
-            item["value"] = entry.textValue;
-        }
-        settings.push_back(std::move(item));
+        settings.push_back(StoredEntryJson(entry));
     }
     line["settings"] = std::move(settings);
     return line.dump(-1, ' ', false, Json::error_handler_t::replace);
