@@ -94,7 +94,6 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "bench_render: no offscreen GL context\n");
         return 1;
     }
-    Display::SetLogicalSize(1080, 1920);
     const std::string data =
         (std::filesystem::temp_directory_path() / "stagestrike-render-bench").string();
     std::filesystem::remove_all(data);
@@ -183,7 +182,8 @@ int main(int argc, char** argv) {
     }
 
     std::printf("rounds=%d frames_per_block=%d window=540x960 logical=%dx%d\n", kRounds,
-                kFramesPerBlock, Display::Width(), Display::Height());
+                kFramesPerBlock, showcase->Subsystem<Display>().Width(),
+                showcase->Subsystem<Display>().Height());
     double clear = 0.0;
     double gameplayTop = 0.0;
     for (const Side& side : sides) {

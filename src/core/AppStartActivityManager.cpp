@@ -86,8 +86,9 @@ void AppStartActivityManager::FirstRunApp() {
         // The marker and the defaults are one commit: a crash leaves either all or none.
         StoredSettings::Transaction defaults(store);
         store.SetString(values->FirstRunApp, "active");
-        store.SetInt(values->ScreenWidthText, Display::Width());
-        store.SetInt(values->ScreenHeightText, Display::Height());
+        const Display& display = GetWorld().Subsystem<Display>();
+        store.SetInt(values->ScreenWidthText, display.Width());
+        store.SetInt(values->ScreenHeightText, display.Height());
         store.SetInt(values->MONEYName, values->MONEY);
         store.SetInt(values->GOLDName, values->GOLD);
         store.SetInt(values->QualityIndexText, 1);

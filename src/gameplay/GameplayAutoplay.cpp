@@ -291,8 +291,7 @@ void GameplayAutoplay::Play(GameManager& game) {
         return;
     }
     const glm::vec3 screen = camera->WorldToScreenPoint(aimPoint);
-    const glm::vec2 size(static_cast<float>(Display::Width()),
-                         static_cast<float>(Display::Height()));
+    const glm::vec2 size(world.Subsystem<Display>().Size());
     if (screen.z <= 0.0f) {
         Release();
         return;

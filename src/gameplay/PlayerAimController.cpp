@@ -62,14 +62,16 @@ void PlayerAimController::OnFirstRun() {
 float PlayerAimController::ScreenWidth() const {
     const AppValueController* values = AppValueController::Instance.Get();
     // Before the first run has stored the size, the display's own size stands in for it.
-    return values != nullptr && values->ScreenWidth > 0 ? static_cast<float>(values->ScreenWidth)
-                                                        : static_cast<float>(Display::Width());
+    return values != nullptr && values->ScreenWidth > 0
+               ? static_cast<float>(values->ScreenWidth)
+               : static_cast<float>(GetWorld().Subsystem<Display>().Width());
 }
 
 float PlayerAimController::ScreenHeight() const {
     const AppValueController* values = AppValueController::Instance.Get();
-    return values != nullptr && values->ScreenHeight > 0 ? static_cast<float>(values->ScreenHeight)
-                                                         : static_cast<float>(Display::Height());
+    return values != nullptr && values->ScreenHeight > 0
+               ? static_cast<float>(values->ScreenHeight)
+               : static_cast<float>(GetWorld().Subsystem<Display>().Height());
 }
 
 void PlayerAimController::FrameTick() {

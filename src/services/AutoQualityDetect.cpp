@@ -48,11 +48,12 @@ void AutoQualityDetect::ApplyStoredLevel() {
 }
 
 void AutoQualityDetect::QualityChange() {
-    QualityChange({Display::Width(), DeviceInfo::SystemMemoryMB()});
+    QualityChange({GetWorld().Subsystem<Display>().Width(), DeviceInfo::SystemMemoryMB()});
 }
 
 void AutoQualityDetect::QualityChange(const DeviceFacts& device) {
     AppValueController* values = AppValueController::Instance.Get();
+    Display& display = GetWorld().Subsystem<Display>();
     ApplyStoredLevel();
 
     // The shape of the display as stored on the first run. Without a stored size (the key was
@@ -60,13 +61,13 @@ void AutoQualityDetect::QualityChange(const DeviceFacts& device) {
     float storedWidth = values != nullptr ? static_cast<float>(values->ScreenWidth) : 0.0f;
     float storedHeight = values != nullptr ? static_cast<float>(values->ScreenHeight) : 0.0f;
     if (storedWidth <= 0.0f || storedHeight <= 0.0f) {
-        storedWidth = static_cast<float>(Display::Width());
-        storedHeight = static_cast<float>(Display::Height());
+        storedWidth = static_cast<float>(display.Width());
+        storedHeight = static_cast<float>(display.Height());
     }
     const float ratio = storedHeight / storedWidth;
-    auto apply = [ratio](int width) {
-        Display::SetRenderResolution(width, static_cast<int>(ratio * static_cast<float>(width)),
-                                     true);
+    auto apply = [&display, ratio](int width) {
+        display.SetRenderResolution(width, static_cast<int>(ratio * static_cast<float>(width)),
+                                    true);
     };
 
     int width = 1280;

@@ -24,8 +24,9 @@ namespace {
 
 // A screen that has put up its own blocker (a roulette or a coin burst under way) takes no
 // presses, and Back waits like any press until it is done.
-bool BlockedByItsOwnBlocker(const World& world, const SceneObject& screen) {
-    const glm::vec2 centre(Display::Width() * 0.5f, Display::Height() * 0.5f);
+bool BlockedByItsOwnBlocker(World& world, const SceneObject& screen) {
+    const Display& display = world.Subsystem<Display>();
+    const glm::vec2 centre(display.Width() * 0.5f, display.Height() * 0.5f);
     const Graphic* top = UiSystem::TopmostAt(world, centre);
     const auto* blocker = dynamic_cast<const Image*>(top);
     return blocker != nullptr && blocker->blocksPresses && &blocker->Object() != &screen;

@@ -93,8 +93,8 @@ TEST_F(AppStartTest, TheFirstLaunchCreatesEveryManagerAndStoresTheDefaults) {
         EXPECT_TRUE(link.exists());
     }
     EXPECT_EQ(store->GetString("FIRSTRUNAPP"), "active");
-    EXPECT_EQ(store->GetInt("ScreenWidth"), Display::Width());
-    EXPECT_EQ(store->GetInt("ScreenHeight"), Display::Height());
+    EXPECT_EQ(store->GetInt("ScreenWidth"), Screen().Width());
+    EXPECT_EQ(store->GetInt("ScreenHeight"), Screen().Height());
     EXPECT_EQ(store->GetInt("MONEY"), 500);  // the configured start balance
     EXPECT_EQ(store->GetInt("GOLD"), 0);
     EXPECT_TRUE(store->HasKey("GOLD"));
@@ -107,7 +107,7 @@ TEST_F(AppStartTest, TheFirstLaunchCreatesEveryManagerAndStoresTheDefaults) {
     EXPECT_EQ(store->GetInt("LEVELINDEX"), 0);
     EXPECT_TRUE(store->HasKey("ACTUALINDEX"));
     EXPECT_EQ(AppValueController::Instance->MONEY, 500);
-    EXPECT_EQ(AppValueController::Instance->ScreenWidth, Display::Width());
+    EXPECT_EQ(AppValueController::Instance->ScreenWidth, Screen().Width());
     EXPECT_EQ(world->Time().targetFrameRate, 60);
     EXPECT_TRUE(world->Subsystem<Haptics>().IsEnabled());
 }
@@ -147,11 +147,8 @@ TEST_F(AppStartTest, ALaterLaunchKeepsWhatTheFirstStoredAndWhatChangedSince) {
     store->SetInt("ScreenWidth", 555);
 
     Relaunch();
-    const int width = Display::Width();
-    const int height = Display::Height();
-    Display::SetLogicalSize(720, 1280);  // another resolution this time
+    Screen().SetLogicalSize(720, 1280);  // another resolution this time
     Launch();
-    Display::SetLogicalSize(width, height);
 
     EXPECT_EQ(store->GetString("FIRSTRUNAPP"), "active");
     EXPECT_EQ(store->GetInt("MONEY"), 777);

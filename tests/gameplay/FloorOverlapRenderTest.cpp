@@ -39,8 +39,8 @@ class FloorOverlapRenderTest : public WorldFixture {
 protected:
     void SetUp() override {
         ASSERT_NE(SharedWindow(), nullptr) << "no offscreen GL context on this machine";
-        Display::SetLogicalSize(540, 960);
-        Display::SetRenderResolution(540, 960, false);
+        Screen().SetLogicalSize(540, 960);
+        Screen().SetRenderResolution(540, 960, false);
         ResourceLoader::SetRoot(assets.Path());
         ResourceLoader::ClearCache();
         Write("Materials/First.material", R"({"kind": "Lit", "color": "#c04040"})");
@@ -75,8 +75,6 @@ protected:
         world.reset();
         ResourceLoader::ClearCache();
         ResourceLoader::SetRoot(STAGESTRIKE_ASSET_DIR);
-        Display::SetLogicalSize(1080, 1920);
-        Display::SetRenderResolution(1080, 1920, false);
         Quality::SetLevel(2);
     }
     void Write(const std::string& name, const std::string& text) {
@@ -148,7 +146,7 @@ TEST_F(FloorOverlapRenderTest, TheLaterStagesFloorCoversTheOverlapWithoutStreaks
         FloorOf(0).SetActive(false);
         const std::vector<glm::vec3> secondOnly = Frame();
         FloorOf(0).SetActive(true);
-        const OverlapLook look = Compare(both, firstOnly, secondOnly, Display::Width());
+        const OverlapLook look = Compare(both, firstOnly, secondOnly, Screen().Width());
         RecordProperty("flip_share_" + Quality::Levels()[quality].name,
                        std::to_string(look.flipShare));
         std::printf("overlap pixels %d, first floor %.4f, flips %.4f\n", look.overlapPixels,

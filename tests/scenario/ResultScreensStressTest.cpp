@@ -69,10 +69,10 @@ private:
         if (!buttons.empty() && std::uniform_real_distribution<float>(0, 1)(random) < 0.7f) {
             return buttons[std::uniform_int_distribution<size_t>(0, buttons.size() - 1)(random)];
         }
-        return {
-            std::uniform_real_distribution<float>(0, static_cast<float>(Display::Width()))(random),
-            std::uniform_real_distribution<float>(0,
-                                                  static_cast<float>(Display::Height()))(random)};
+        return {std::uniform_real_distribution<float>(
+                    0, static_cast<float>(world.Subsystem<Display>().Width()))(random),
+                std::uniform_real_distribution<float>(
+                    0, static_cast<float>(world.Subsystem<Display>().Height()))(random)};
     }
 
     World& world;

@@ -10,10 +10,7 @@ namespace {
 
 class AutoQualityDetectTest : public ManagerFixture {
 protected:
-    ~AutoQualityDetectTest() override {
-        Quality::SetLevel(previousLevel);
-        Display::SetRenderResolution(Display::Width(), Display::Height(), false);
-    }
+    ~AutoQualityDetectTest() override { Quality::SetLevel(previousLevel); }
     int previousLevel = Quality::LevelIndex();
     AppValueController& values = Add<AppValueController>("AppValueController");
     AutoQualityDetect& quality = Add<AutoQualityDetect>("AutoQualityDetect");
@@ -47,9 +44,9 @@ TEST_F(AutoQualityDetectTest, TheResolutionFollowsQualityDisplayWidthAndMemory) 
         quality.veryLowDeviceActive = false;
         quality.QualityChange({c.displayWidth, c.memoryMB});
         EXPECT_EQ(Quality::LevelIndex(), c.qualityIndex);
-        EXPECT_EQ(Display::RenderResolution().x, c.width);
-        EXPECT_EQ(Display::RenderResolution().y, c.height);
-        EXPECT_TRUE(Display::WantsFullscreen());
+        EXPECT_EQ(Screen().RenderResolution().x, c.width);
+        EXPECT_EQ(Screen().RenderResolution().y, c.height);
+        EXPECT_TRUE(Screen().WantsFullscreen());
         EXPECT_EQ(quality.veryLowDeviceActive, c.veryLow);
         EXPECT_EQ(world->Time().targetFrameRate, 60);
     }
@@ -61,9 +58,9 @@ TEST_F(AutoQualityDetectTest, WithoutAStoredSizeTheDisplaysOwnShapeIsUsed) {
     store->SetInt("QualityIndex", 1);
     quality.QualityChange({2400, 6000});
     const float ratio =
-        static_cast<float>(Display::Height()) / static_cast<float>(Display::Width());
-    EXPECT_EQ(Display::RenderResolution().x, 1920);
-    EXPECT_EQ(Display::RenderResolution().y, static_cast<int>(ratio * 1920.0f));
+        static_cast<float>(Screen().Height()) / static_cast<float>(Screen().Width());
+    EXPECT_EQ(Screen().RenderResolution().x, 1920);
+    EXPECT_EQ(Screen().RenderResolution().y, static_cast<int>(ratio * 1920.0f));
 }
 
 TEST_F(AutoQualityDetectTest, AnAbsentQualityKeyMeansTheLowestLevel) {
@@ -71,7 +68,7 @@ TEST_F(AutoQualityDetectTest, AnAbsentQualityKeyMeansTheLowestLevel) {
     values.ScreenHeight = 1920;
     quality.QualityChange({2400, 6000});
     EXPECT_EQ(Quality::LevelIndex(), 0);
-    EXPECT_EQ(Display::RenderResolution().x, 1280);
+    EXPECT_EQ(Screen().RenderResolution().x, 1280);
 }
 
 TEST_F(AutoQualityDetectTest, TheStoredLevelHoldsFromTheFirstFrameAndFollowsEachChange) {
@@ -86,5 +83,5 @@ TEST_F(AutoQualityDetectTest, TheStoredLevelHoldsFromTheFirstFrameAndFollowsEach
     Quality::SetLevel(1);
     Step();
     EXPECT_EQ(Quality::LevelIndex(), 1);
-    EXPECT_EQ(Display::RenderResolution(), glm::ivec2(Display::Width(), Display::Height()));
+    EXPECT_EQ(Screen().RenderResolution(), glm::ivec2(Screen().Width(), Screen().Height()));
 }

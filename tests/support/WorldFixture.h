@@ -7,6 +7,7 @@
 #include <string>
 
 #include "platform/input/Pointer.h"
+#include "platform/render/Display.h"
 #include "platform/scene/World.h"
 
 // A fresh world per test, stepped with a fixed frame time.
@@ -34,6 +35,8 @@ protected:
     }
     // The world's pointer, which starts released with nothing pending in every test.
     Pointer& Input() { return world->Subsystem<Pointer>(); }
+    // The world's logical display, which starts at the default size in every test.
+    Display& Screen() { return world->Subsystem<Display>(); }
 
     std::unique_ptr<World> world = std::make_unique<World>();
 };

@@ -195,7 +195,6 @@ bool Application::Prepare() {
         exitCode = 2;
         return false;
     }
-    Display::SetLogicalSize(options.renderWidth, options.renderHeight);
     if (!OpenDisplay()) {
         exitCode = 1;
         return false;
@@ -203,6 +202,7 @@ bool Application::Prepare() {
     stats.Milestone("display_open");
     stats.KeepAllFrames(options.stats);
     world = std::make_unique<World>();
+    world->Subsystem<Display>().SetLogicalSize(options.renderWidth, options.renderHeight);
     if (options.seed) {
         world->Subsystem<Random>().Seed(*options.seed);
     }
@@ -442,8 +442,9 @@ bool Application::PollEvents() {
                     break;
                 }
                 const glm::ivec2 size = window->Size();
-                world->Subsystem<Pointer>().HandleEvent(event, window->WindowLetterbox(), size.x,
-                                                        size.y);
+                world->Subsystem<Pointer>().HandleEvent(
+                    event, window->WindowLetterbox(world->Subsystem<Display>().Size()), size.x,
+                    size.y);
                 break;
             }
         }
@@ -509,7 +510,8 @@ void Application::RetrySavingNowAndThen(std::chrono::steady_clock::time_point no
 void Application::RunFrames() {
     using Clock = std::chrono::steady_clock;
     Clock::time_point last = Clock::now();
-    int resolutionGeneration = Display::ResolutionGeneration();
+    const Display& display = world->Subsystem<Display>();
+    int resolutionGeneration = display.ResolutionGeneration();
     for (int frame = 0; !quitRequested && (options.frames == 0 || frame < options.frames);) {
         if (!PollEvents()) {
             break;
@@ -522,10 +524,10 @@ void Application::RunFrames() {
             }
             continue;
         }
-        if (Display::ResolutionGeneration() != resolutionGeneration) {
-            resolutionGeneration = Display::ResolutionGeneration();
+        if (display.ResolutionGeneration() != resolutionGeneration) {
+            resolutionGeneration = display.ResolutionGeneration();
             if (window) {
-                window->SetFullscreen(Display::WantsFullscreen());
+                window->SetFullscreen(display.WantsFullscreen());
             }
         }
         const Clock::time_point frameStart = Clock::now();

@@ -71,7 +71,7 @@ void Pointer::HandleEvent(const SDL_Event& event, const Display::Letterbox& box,
     if (replayMode) {
         return;
     }
-    const int logicalHeight = Display::Height();
+    const int logicalHeight = world.Subsystem<Display>().Height();
     auto fromWindow = [&](float x, float y) { return box.WindowToLogical({x, y}, logicalHeight); };
     switch (event.type) {
         case SDL_MOUSEBUTTONDOWN:

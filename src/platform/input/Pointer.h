@@ -6,13 +6,10 @@
 
 #include <glm/vec2.hpp>
 
+#include "platform/render/Display.h"
 #include "platform/scene/World.h"
 
 union SDL_Event;
-
-namespace Display {
-struct Letterbox;
-}
 
 // The primary pointer of a world (world.Subsystem<Pointer>()): the left mouse button or the first
 // finger on a touchscreen. Positions are logical pixels with the origin at the bottom left. The

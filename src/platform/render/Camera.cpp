@@ -41,7 +41,8 @@ Camera* Camera::Main() {
 }
 
 float Camera::Aspect() const {
-    return static_cast<float>(Display::Width()) / static_cast<float>(Display::Height());
+    const Display& display = GetWorld().Subsystem<Display>();
+    return static_cast<float>(display.Width()) / static_cast<float>(display.Height());
 }
 
 glm::mat4 Camera::ViewMatrix() const {
@@ -56,8 +57,9 @@ glm::mat4 Camera::ProjectionMatrix() const {
 
 Ray Camera::ScreenPointToRay(const glm::vec3& screenPoint) const {
     const glm::mat4 inverse = glm::inverse(ViewProjection());
-    const glm::vec2 ndc{2.0f * screenPoint.x / Display::Width() - 1.0f,
-                        2.0f * screenPoint.y / Display::Height() - 1.0f};
+    const Display& display = GetWorld().Subsystem<Display>();
+    const glm::vec2 ndc{2.0f * screenPoint.x / display.Width() - 1.0f,
+                        2.0f * screenPoint.y / display.Height() - 1.0f};
     glm::vec4 nearPoint = inverse * glm::vec4(ndc, -1.0f, 1.0f);
     glm::vec4 farPoint = inverse * glm::vec4(ndc, 1.0f, 1.0f);
     nearPoint /= nearPoint.w;
@@ -75,7 +77,8 @@ glm::vec3 Camera::WorldToScreenPoint(const glm::vec3& worldPoint) const {
         return {0.0f, 0.0f, depth};
     }
     const glm::vec3 ndc = glm::vec3(clip) / clip.w;
-    return {(ndc.x + 1.0f) * 0.5f * Display::Width(), (ndc.y + 1.0f) * 0.5f * Display::Height(),
+    const Display& display = GetWorld().Subsystem<Display>();
+    return {(ndc.x + 1.0f) * 0.5f * display.Width(), (ndc.y + 1.0f) * 0.5f * display.Height(),
             depth};
 }
 

@@ -3,53 +3,28 @@
 #include <algorithm>
 #include <cmath>
 
-#include <glm/vec2.hpp>
-
 namespace {
-
-struct DisplayState {
-    int width = 1080;
-    int height = 1920;
-    glm::ivec2 renderResolution{0, 0};  // 0: follow the logical size
-    bool fullscreen = false;
-    int generation = 0;
-};
-
-DisplayState& State() {
-    static DisplayState state;
-    return state;
-}
-
 // Large enough for any phone or monitor, small enough for every GL implementation's textures.
 constexpr int kMaxRenderSide = 4096;
-
 }  // namespace
 
-namespace Display {
-
-int Width() {
-    return State().width;
-}
-int Height() {
-    return State().height;
+void Display::SetLogicalSize(int newWidth, int newHeight) {
+    width = std::max(1, newWidth);
+    height = std::max(1, newHeight);
 }
 
-void SetLogicalSize(int width, int height) {
-    State().width = std::max(1, width);
-    State().height = std::max(1, height);
-}
-
-glm::vec2 Letterbox::WindowToLogical(glm::vec2 window, int logicalHeight) const {
+glm::vec2 Display::Letterbox::WindowToLogical(glm::vec2 window, int logicalHeight) const {
     const glm::vec2 inFrame = (window - offset) / scale;
     return {inFrame.x, static_cast<float>(logicalHeight) - inFrame.y};
 }
 
-glm::vec2 Letterbox::LogicalToWindow(glm::vec2 logical, int logicalHeight) const {
+glm::vec2 Display::Letterbox::LogicalToWindow(glm::vec2 logical, int logicalHeight) const {
     const glm::vec2 flipped{logical.x, static_cast<float>(logicalHeight) - logical.y};
     return offset + flipped * scale;
 }
 
-Letterbox Fit(int logicalWidth, int logicalHeight, int windowWidth, int windowHeight) {
+Display::Letterbox Display::Fit(int logicalWidth, int logicalHeight, int windowWidth,
+                                int windowHeight) {
     Letterbox box;
     if (logicalWidth <= 0 || logicalHeight <= 0 || windowWidth <= 0 || windowHeight <= 0) {
         return box;
@@ -63,27 +38,16 @@ Letterbox Fit(int logicalWidth, int logicalHeight, int windowWidth, int windowHe
     return box;
 }
 
-void SetRenderResolution(int width, int height, bool fullscreen) {
-    DisplayState& state = State();
-    state.renderResolution = {std::clamp(width, 1, kMaxRenderSide),
-                              std::clamp(height, 1, kMaxRenderSide)};
-    state.fullscreen = fullscreen;
-    ++state.generation;
+void Display::SetRenderResolution(int newWidth, int newHeight, bool newFullscreen) {
+    renderResolution = {std::clamp(newWidth, 1, kMaxRenderSide),
+                        std::clamp(newHeight, 1, kMaxRenderSide)};
+    fullscreen = newFullscreen;
+    ++generation;
 }
 
-glm::ivec2 RenderResolution() {
-    const DisplayState& state = State();
-    if (state.renderResolution.x <= 0) {
-        return {state.width, state.height};
+glm::ivec2 Display::RenderResolution() const {
+    if (renderResolution.x <= 0) {
+        return {width, height};
     }
-    return state.renderResolution;
+    return renderResolution;
 }
-
-bool WantsFullscreen() {
-    return State().fullscreen;
-}
-int ResolutionGeneration() {
-    return State().generation;
-}
-
-}  // namespace Display

@@ -121,9 +121,10 @@ void Renderer::RenderFrame() {
     drawnFrame = world.Time().frameCount;
     const auto cpuStart = std::chrono::steady_clock::now();
     passTimer.BeginFrame();
-    const glm::ivec2 logicalSize{Display::Width(), Display::Height()};
+    const Display& display = world.Subsystem<Display>();
+    const glm::ivec2 logicalSize = display.Size();
     const Quality::Level& quality = Quality::Current();
-    const glm::ivec2 renderResolution = Display::RenderResolution();
+    const glm::ivec2 renderResolution = display.RenderResolution();
     sceneSize = glm::max(glm::ivec2(glm::vec2(renderResolution) * quality.renderScale + 0.5f),
                          glm::ivec2(1));
     // Without multisampling at the logical size the scene is drawn straight into the logical

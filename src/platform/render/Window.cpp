@@ -109,14 +109,14 @@ glm::ivec2 Window::DrawableSize() const {
     return size;
 }
 
-Display::Letterbox Window::WindowLetterbox() const {
+Display::Letterbox Window::WindowLetterbox(glm::ivec2 logicalSize) const {
     const glm::ivec2 size = Size();
-    return Display::Fit(Display::Width(), Display::Height(), size.x, size.y);
+    return Display::Fit(logicalSize.x, logicalSize.y, size.x, size.y);
 }
 
-Display::Letterbox Window::DrawableLetterbox() const {
+Display::Letterbox Window::DrawableLetterbox(glm::ivec2 logicalSize) const {
     const glm::ivec2 size = DrawableSize();
-    return Display::Fit(Display::Width(), Display::Height(), size.x, size.y);
+    return Display::Fit(logicalSize.x, logicalSize.y, size.x, size.y);
 }
 
 void Window::SetFullscreen(bool fullscreen) {

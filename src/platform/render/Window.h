@@ -38,9 +38,9 @@ public:
 
     glm::ivec2 Size() const;          // screen pixels, for pointer positions
     glm::ivec2 DrawableSize() const;  // GL pixels; larger than Size() on high-DPI screens
-    // Where the logical frame sits, in window pixels and in drawable pixels.
-    Display::Letterbox WindowLetterbox() const;
-    Display::Letterbox DrawableLetterbox() const;
+    // Where a logical frame of the given size sits, in window pixels and in drawable pixels.
+    Display::Letterbox WindowLetterbox(glm::ivec2 logicalSize) const;
+    Display::Letterbox DrawableLetterbox(glm::ivec2 logicalSize) const;
 
     void SetFullscreen(bool fullscreen);
     bool IsFullscreen() const;

@@ -26,13 +26,15 @@ void Canvas::OnDisabled() {
 float Canvas::ScaleFactor() const {
     const float width = std::max(referenceResolution.x, 1.0f);
     const float height = std::max(referenceResolution.y, 1.0f);
-    const float logWidth = std::log2(static_cast<float>(Display::Width()) / width);
-    const float logHeight = std::log2(static_cast<float>(Display::Height()) / height);
+    const Display& display = GetWorld().Subsystem<Display>();
+    const float logWidth = std::log2(static_cast<float>(display.Width()) / width);
+    const float logHeight = std::log2(static_cast<float>(display.Height()) / height);
     const float match = std::clamp(matchWidthOrHeight, 0.0f, 1.0f);
     return std::exp2(logWidth + (logHeight - logWidth) * match);
 }
 
 glm::vec2 Canvas::Size() const {
     const float scale = ScaleFactor();
-    return {Display::Width() / scale, Display::Height() / scale};
+    const Display& display = GetWorld().Subsystem<Display>();
+    return {display.Width() / scale, display.Height() / scale};
 }

@@ -14,8 +14,6 @@ namespace {
 
 class StatsPanelTest : public WorldFixture {
 protected:
-    void SetUp() override { Display::SetLogicalSize(1080, 1920); }
-
     // A full-screen button-like image of a screen, under where the panel goes.
     Image& ScreenImage() {
         SceneObject& screen = Create("Screen");

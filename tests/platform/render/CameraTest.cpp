@@ -11,7 +11,6 @@ namespace {
 
 class CameraTest : public WorldFixture {
 protected:
-    void SetUp() override { Display::SetLogicalSize(1080, 1920); }
     Camera& MakeCamera(glm::vec3 position, glm::vec3 euler) {
         SceneObject& object = Create("Camera");
         object.SetPosition(position);
@@ -82,10 +81,9 @@ TEST_F(CameraTest, TheMainCameraIsTheFirstLiveOneMarkedMain) {
 
 TEST_F(CameraTest, TheAspectFollowsTheDisplay) {
     Camera& camera = MakeCamera({}, {});
-    Display::SetLogicalSize(1920, 1080);
+    Screen().SetLogicalSize(1920, 1080);
     EXPECT_GT(camera.WorldToScreenPoint({0, 0, 10}).x, 959.0f);
     EXPECT_NEAR(camera.WorldToScreenPoint({0, 0, 10}).x, 960.0f, 0.01f);
-    Display::SetLogicalSize(1080, 1920);
 }
 
 }  // namespace

@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
+#include "platform/render/Camera.h"
 #include "platform/render/Display.h"
+#include "platform/scene/SceneObject.h"
+#include "platform/ui/Canvas.h"
 
 namespace {
 
@@ -47,12 +50,44 @@ TEST(DisplayTest, TheFrameKeepsItsAspectAndIsCentred) {
 }
 
 TEST(DisplayTest, TheRenderResolutionIsKeptWithinWhatGpusTake) {
-    Display::SetRenderResolution(1280, 2773, true);
-    EXPECT_EQ(Display::RenderResolution(), glm::ivec2(1280, 2773));
-    EXPECT_TRUE(Display::WantsFullscreen());
-    Display::SetRenderResolution(-5, 100000, false);
-    EXPECT_EQ(Display::RenderResolution(), glm::ivec2(1, 4096));
-    Display::SetRenderResolution(1080, 1920, false);
+    World world;
+    Display& display = world.Subsystem<Display>();
+    display.SetRenderResolution(1280, 2773, true);
+    EXPECT_EQ(display.RenderResolution(), glm::ivec2(1280, 2773));
+    EXPECT_TRUE(display.WantsFullscreen());
+    display.SetRenderResolution(-5, 100000, false);
+    EXPECT_EQ(display.RenderResolution(), glm::ivec2(1, 4096));
+}
+
+// A size and render resolution one game chose stay in its world: a second world starts at the
+// defaults, and the components of each world measure the screen of their own world.
+TEST(DisplayTest, EachWorldHasItsOwnDisplay) {
+    World landscape;
+    landscape.Subsystem<Display>().SetLogicalSize(1920, 1080);
+    landscape.Subsystem<Display>().SetRenderResolution(960, 540, true);
+    World portrait;
+    const Display& display = portrait.Subsystem<Display>();
+    EXPECT_EQ(display.Size(), glm::ivec2(1080, 1920));
+    EXPECT_EQ(display.RenderResolution(), glm::ivec2(1080, 1920));
+    EXPECT_FALSE(display.WantsFullscreen());
+    EXPECT_EQ(display.ResolutionGeneration(), 0);
+
+    struct Look {
+        World& world;
+        glm::vec2 centre;  // where a point straight ahead lands on the screen
+        float canvasScale;
+    };
+    const Look looks[] = {{landscape, {960, 540}, 1920.0f / 1080.0f}, {portrait, {540, 960}, 1.0f}};
+    for (const Look& look : looks) {
+        Camera& camera = look.world.CreateObject("Camera").AddComponent<Camera>();
+        const glm::vec3 ahead = camera.WorldToScreenPoint({0, 0, 10});
+        EXPECT_NEAR(ahead.x, look.centre.x, 0.01f);
+        EXPECT_NEAR(ahead.y, look.centre.y, 0.01f);
+        Canvas& canvas = look.world.CreateObject("Canvas").AddComponent<Canvas>();
+        canvas.referenceResolution = {1080, 1920};
+        canvas.SetMatchWidthOrHeight(0.0f);
+        EXPECT_NEAR(canvas.ScaleFactor(), look.canvasScale, 1e-4f);
+    }
 }
 
 }  // namespace

@@ -9,8 +9,6 @@ namespace {
 
 class PointerTest : public WorldFixture {
 protected:
-    void SetUp() override { Display::SetLogicalSize(1080, 1920); }
-
     // A 540 x 960 window showing the frame at half size.
     void Feed(SDL_Event event) {
         Input().HandleEvent(event, Display::Fit(1080, 1920, 540, 960), 540, 960);

@@ -34,7 +34,7 @@ TEST_F(RenderFixture, TheWindowShowsTheFrameUprightBetweenBars) {
     glClearColor(0, 1, 0, 1);
     glClear(GL_COLOR_BUFFER_BIT);
     glDisable(GL_SCISSOR_TEST);
-    const Display::Letterbox box = window.DrawableLetterbox();
+    const Display::Letterbox box = window.DrawableLetterbox({1080, 1920});
     EXPECT_NEAR(box.size.x, 540.0f, 0.5f);
     EXPECT_NEAR(box.offset.x, 230.0f, 0.5f);
     // What Present draws before it swaps (after the swap the back buffer is undefined).

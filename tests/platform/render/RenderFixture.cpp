@@ -20,8 +20,6 @@ Window* SharedWindow() {
 
 void RenderFixture::SetUp() {
     ASSERT_NE(SharedWindow(), nullptr) << "no offscreen GL context on this machine";
-    Display::SetLogicalSize(1080, 1920);
-    Display::SetRenderResolution(1080, 1920, false);
     Quality::SetLevel(2);
     renderer = &Renderer::Attach(*world);
     ASSERT_TRUE(renderer->LastFrame().ready);

@@ -131,11 +131,11 @@ TEST_F(ShowcaseRenderTest, QualityLevelsScaleTheSceneButNotTheFrame) {
         EXPECT_EQ(renderer->LogicalSize(), glm::ivec2(1080, 1920)) << level;
     }
     // A render resolution of the game's choosing, with the display size unchanged.
-    Display::SetRenderResolution(1280, 2275, false);
+    Screen().SetRenderResolution(1280, 2275, false);
     Quality::SetLevel(2);
     Render();
     EXPECT_EQ(renderer->SceneSize(), glm::ivec2(1280, 2275));
-    EXPECT_EQ(Display::Width(), 1080);
+    EXPECT_EQ(Screen().Width(), 1080);
     EXPECT_EQ(Quality::LevelIndex(), 2);
     Quality::SetLevel(99);
     EXPECT_EQ(Quality::LevelIndex(), Quality::Count() - 1);

@@ -33,17 +33,15 @@ TEST(CanvasTest, TheScaleBlendsWidthAndHeightInLogSpace) {
     SceneObject& object = world.CreateObject("Canvas");
     Canvas& canvas = object.AddComponent<Canvas>();
     for (const ScaleCase& c : cases) {
-        Display::SetLogicalSize(c.width, c.height);
+        world.Subsystem<Display>().SetLogicalSize(c.width, c.height);
         canvas.SetMatchWidthOrHeight(c.match);
         EXPECT_NEAR(canvas.ScaleFactor(), c.expected, 1e-4f) << c.width << "x" << c.height;
     }
-    Display::SetLogicalSize(1080, 1920);
 }
 
 class UiLayoutTest : public WorldFixture {
 protected:
     void SetUp() override {
-        Display::SetLogicalSize(1080, 1920);
         root = &Create("Canvas");
         root->AddComponent<Canvas>().referenceResolution = {540, 960};  // 2 pixels per unit
     }

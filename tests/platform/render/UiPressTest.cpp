@@ -50,7 +50,6 @@ class UiPressTest : public WorldFixture {
 protected:
     void SetUp() override {
         ComponentRegistry::Program().Register<PressRecorder>();
-        Display::SetLogicalSize(1080, 1920);
         SceneObject& canvas = Create("Canvas");
         canvas.AddComponent<Canvas>();
         menu = &Create("Menu", &canvas);
