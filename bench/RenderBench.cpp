@@ -119,7 +119,6 @@ int main(int argc, char** argv) {
 
     std::vector<Side> sides;
     for (int level = 0; level < Quality::Count(); ++level) {
-        const auto setLevel = [level] { Quality::SetLevel(level); };
         const std::string quality = Quality::Levels()[static_cast<size_t>(level)].name;
         sides.push_back({"showcase_" + quality,
                          [&] {
@@ -127,7 +126,7 @@ int main(int argc, char** argv) {
                              window->Present(showcaseRenderer.LogicalFramebuffer(),
                                              showcaseRenderer.LogicalSize());
                          },
-                         setLevel,
+                         [&showcase, level] { showcase->Subsystem<Quality>().SetLevel(level); },
                          {},
                          {},
                          &showcaseRenderer});
@@ -137,7 +136,7 @@ int main(int argc, char** argv) {
                              window->Present(gameplayRenderer.LogicalFramebuffer(),
                                              gameplayRenderer.LogicalSize());
                          },
-                         setLevel,
+                         [&gameplay, level] { gameplay->Subsystem<Quality>().SetLevel(level); },
                          {},
                          {},
                          &gameplayRenderer});

@@ -44,7 +44,7 @@ void AutoQualityDetect::ApplyStoredLevel() {
     const AppValueController* values = AppValueController::Instance.Get();
     const std::string& qualityKey = values != nullptr ? values->QualityIndexText : kQualityKey;
     appliedStoredLevel = StoredSettings::Current().GetInt(qualityKey);
-    Quality::SetLevel(appliedStoredLevel);
+    GetWorld().Subsystem<Quality>().SetLevel(appliedStoredLevel);
 }
 
 void AutoQualityDetect::QualityChange() {
@@ -71,7 +71,8 @@ void AutoQualityDetect::QualityChange(const DeviceFacts& device) {
     };
 
     int width = 1280;
-    if (Quality::LevelIndex() != 0 && device.displayWidth > 1920 && device.systemMemoryMB > 3000) {
+    if (GetWorld().Subsystem<Quality>().LevelIndex() != 0 && device.displayWidth > 1920 &&
+        device.systemMemoryMB > 3000) {
         width = 1920;
     }
     apply(width);

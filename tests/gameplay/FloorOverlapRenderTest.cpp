@@ -75,7 +75,6 @@ protected:
         world.reset();
         ResourceLoader::ClearCache();
         ResourceLoader::SetRoot(STAGESTRIKE_ASSET_DIR);
-        Quality::SetLevel(2);
     }
     void Write(const std::string& name, const std::string& text) {
         const std::filesystem::path file = assets.Path() + "/" + name;
@@ -138,7 +137,7 @@ OverlapLook Compare(const std::vector<glm::vec3>& both, const std::vector<glm::v
 TEST_F(FloorOverlapRenderTest, TheLaterStagesFloorCoversTheOverlapWithoutStreaksAtEveryLevel) {
     for (int quality = 0; quality < Quality::Count(); ++quality) {
         SCOPED_TRACE(Quality::Levels()[quality].name);
-        Quality::SetLevel(quality);
+        world->Subsystem<Quality>().SetLevel(quality);
         const std::vector<glm::vec3> both = Frame();
         FloorOf(1).SetActive(false);
         const std::vector<glm::vec3> firstOnly = Frame();

@@ -10,10 +10,9 @@ namespace {
 
 class AutoQualityDetectTest : public ManagerFixture {
 protected:
-    ~AutoQualityDetectTest() override { Quality::SetLevel(previousLevel); }
-    int previousLevel = Quality::LevelIndex();
     AppValueController& values = Add<AppValueController>("AppValueController");
     AutoQualityDetect& quality = Add<AutoQualityDetect>("AutoQualityDetect");
+    Quality& Level() { return world->Subsystem<Quality>(); }
 };
 
 }  // namespace
@@ -43,7 +42,7 @@ TEST_F(AutoQualityDetectTest, TheResolutionFollowsQualityDisplayWidthAndMemory) 
         values.ScreenHeight = c.storedHeight;
         quality.veryLowDeviceActive = false;
         quality.QualityChange({c.displayWidth, c.memoryMB});
-        EXPECT_EQ(Quality::LevelIndex(), c.qualityIndex);
+        EXPECT_EQ(Level().LevelIndex(), c.qualityIndex);
         EXPECT_EQ(Screen().RenderResolution().x, c.width);
         EXPECT_EQ(Screen().RenderResolution().y, c.height);
         EXPECT_TRUE(Screen().WantsFullscreen());
@@ -67,21 +66,21 @@ TEST_F(AutoQualityDetectTest, AnAbsentQualityKeyMeansTheLowestLevel) {
     values.ScreenWidth = 1080;
     values.ScreenHeight = 1920;
     quality.QualityChange({2400, 6000});
-    EXPECT_EQ(Quality::LevelIndex(), 0);
+    EXPECT_EQ(Level().LevelIndex(), 0);
     EXPECT_EQ(Screen().RenderResolution().x, 1280);
 }
 
 TEST_F(AutoQualityDetectTest, TheStoredLevelHoldsFromTheFirstFrameAndFollowsEachChange) {
     store->SetInt("QualityIndex", 0);
-    Quality::SetLevel(2);
+    Level().SetLevel(2);
     Step();
-    EXPECT_EQ(Quality::LevelIndex(), 0);
+    EXPECT_EQ(Level().LevelIndex(), 0);
     store->SetInt("QualityIndex", 2);
     Step();
-    EXPECT_EQ(Quality::LevelIndex(), 2);
+    EXPECT_EQ(Level().LevelIndex(), 2);
     // Only a change of the stored value moves the level again.
-    Quality::SetLevel(1);
+    Level().SetLevel(1);
     Step();
-    EXPECT_EQ(Quality::LevelIndex(), 1);
+    EXPECT_EQ(Level().LevelIndex(), 1);
     EXPECT_EQ(Screen().RenderResolution(), glm::ivec2(Screen().Width(), Screen().Height()));
 }

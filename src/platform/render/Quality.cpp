@@ -4,34 +4,19 @@
 
 namespace {
 
-struct QualityState {
-    int index = 2;            // desktops start at the top level until the game chooses
+struct DeviceLimits {
     int maxMsaaSamples = -1;  // -1: whatever the level asks for
     int maxShadowMapSize = -1;
-    Quality::Level current;
 };
 
-QualityState& State() {
-    static QualityState state;
-    return state;
-}
-
-void Refresh() {
-    QualityState& state = State();
-    state.current = Quality::Levels()[state.index];
-    if (state.maxMsaaSamples >= 0) {
-        state.current.msaaSamples = std::min(state.current.msaaSamples, state.maxMsaaSamples);
-    }
-    if (state.maxShadowMapSize >= 0) {
-        state.current.shadowMapSize = std::min(state.current.shadowMapSize, state.maxShadowMapSize);
-    }
+DeviceLimits& Limits() {
+    static DeviceLimits limits;
+    return limits;
 }
 
 }  // namespace
 
-namespace Quality {
-
-const std::vector<Level>& Levels() {
+const std::vector<Quality::Level>& Quality::Levels() {
     static const std::vector<Level> levels = {
         {"Low", 512, 0.6f, 0},
         {"Medium", 1024, 0.8f, 0},
@@ -40,31 +25,26 @@ const std::vector<Level>& Levels() {
     return levels;
 }
 
-int Count() {
+int Quality::Count() {
     return static_cast<int>(Levels().size());
 }
 
-void SetLevel(int index) {
-    State().index = std::clamp(index, 0, Count() - 1);
-    Refresh();
+void Quality::LimitForDevice(int maxMsaaSamples, int maxShadowMapSize) {
+    Limits() = {maxMsaaSamples, maxShadowMapSize};
 }
 
-int LevelIndex() {
-    return State().index;
+void Quality::SetLevel(int newIndex) {
+    index = std::clamp(newIndex, 0, Count() - 1);
 }
 
-void LimitForDevice(int maxMsaaSamples, int maxShadowMapSize) {
-    State().maxMsaaSamples = maxMsaaSamples;
-    State().maxShadowMapSize = maxShadowMapSize;
-    Refresh();
-}
-
-const Level& Current() {
-    QualityState& state = State();
-    if (state.current.name.empty()) {
-        Refresh();
+Quality::Level Quality::Current() const {
+    const DeviceLimits& limits = Limits();
+    Level level = Levels()[static_cast<size_t>(index)];
+    if (limits.maxMsaaSamples >= 0) {
+        level.msaaSamples = std::min(level.msaaSamples, limits.maxMsaaSamples);
     }
-    return state.current;
+    if (limits.maxShadowMapSize >= 0) {
+        level.shadowMapSize = std::min(level.shadowMapSize, limits.maxShadowMapSize);
+    }
+    return level;
 }
-
-}  // namespace Quality

@@ -123,7 +123,7 @@ void Renderer::RenderFrame() {
     passTimer.BeginFrame();
     const Display& display = world.Subsystem<Display>();
     const glm::ivec2 logicalSize = display.Size();
-    const Quality::Level& quality = Quality::Current();
+    const Quality::Level quality = world.Subsystem<Quality>().Current();
     const glm::ivec2 renderResolution = display.RenderResolution();
     sceneSize = glm::max(glm::ivec2(glm::vec2(renderResolution) * quality.renderScale + 0.5f),
                          glm::ivec2(1));

@@ -75,7 +75,7 @@ std::unique_ptr<Window> Window::Open(const Settings& settings) {
         Quality::LimitForDevice(0, Quality::Levels()[1].shadowMapSize);
         Log::Info(std::string("Window: ") + (settings.headless ? "offscreen" : "software") +
                   " rendering; no multisampling, shadow maps of at most " +
-                  std::to_string(Quality::Current().shadowMapSize) + " texels");
+                  std::to_string(Quality::Levels()[1].shadowMapSize) + " texels");
     }
     currentWindow = result.get();
     return result;

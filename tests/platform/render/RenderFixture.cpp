@@ -20,14 +20,12 @@ Window* SharedWindow() {
 
 void RenderFixture::SetUp() {
     ASSERT_NE(SharedWindow(), nullptr) << "no offscreen GL context on this machine";
-    Quality::SetLevel(2);
     renderer = &Renderer::Attach(*world);
     ASSERT_TRUE(renderer->LastFrame().ready);
 }
 
 void RenderFixture::TearDown() {
     world.reset();
-    Quality::SetLevel(2);
 }
 
 bool RenderFixture::LoadScene(const std::string& path, int frames) {

@@ -53,13 +53,14 @@ TEST_F(ShadowRenderTest, TheShadowFallsAwayFromTheLightAndOnlyThere) {
 
 TEST_F(ShadowRenderTest, EveryQualityLevelWithAShadowMapDrawsTheShadow) {
     for (int level = 0; level < Quality::Count(); ++level) {
-        Quality::SetLevel(level);
+        world->Subsystem<Quality>().SetLevel(level);
         light->castShadows = true;
         Render();
         const float shadowed = Brightness({0, 0, 1.6f});
         light->castShadows = false;
         Render();
-        EXPECT_LT(shadowed, Brightness({0, 0, 1.6f}) * 0.7f) << Quality::Current().name;
+        EXPECT_LT(shadowed, Brightness({0, 0, 1.6f}) * 0.7f)
+            << world->Subsystem<Quality>().Current().name;
     }
 }
 
@@ -96,7 +97,7 @@ TEST_F(ShadowAcneRenderTest, ALitFloorAtAGrazingLightHasNoAcneAtAnyLevel) {
         for (int level = 0; level < Quality::Count(); ++level) {
             SCOPED_TRACE(std::to_string(c.sunElevation) + " degrees, " +
                          Quality::Levels()[level].name);
-            Quality::SetLevel(level);
+            world->Subsystem<Quality>().SetLevel(level);
             eye->SetEulerAngles({c.cameraPitch, 20, 0});
             sun->SetEulerAngles({c.sunElevation, -35, 0});
             light->castShadows = true;

@@ -34,7 +34,7 @@ protected:
 TEST_F(ShowcaseRenderTest, TheFrameIsFullOfDifferentColours) {
     // At the top level as a graphics card draws it, multisampled edges included.
     Quality::LimitForDevice(-1, -1);
-    Quality::SetLevel(Quality::Count() - 1);
+    world->Subsystem<Quality>().SetLevel(Quality::Count() - 1);
     Render();
     const Frame frame = Capture();
     Quality::LimitForDevice(0, Quality::Levels()[1].shadowMapSize);
@@ -124,21 +124,21 @@ TEST_F(ShowcaseRenderTest, TheSparksAddLight) {
 
 TEST_F(ShowcaseRenderTest, QualityLevelsScaleTheSceneButNotTheFrame) {
     for (int level = 0; level < Quality::Count(); ++level) {
-        Quality::SetLevel(level);
+        world->Subsystem<Quality>().SetLevel(level);
         Render();
-        const float scale = Quality::Current().renderScale;
+        const float scale = world->Subsystem<Quality>().Current().renderScale;
         EXPECT_EQ(renderer->SceneSize().x, static_cast<int>(1080 * scale + 0.5f)) << level;
         EXPECT_EQ(renderer->LogicalSize(), glm::ivec2(1080, 1920)) << level;
     }
     // A render resolution of the game's choosing, with the display size unchanged.
     Screen().SetRenderResolution(1280, 2275, false);
-    Quality::SetLevel(2);
+    world->Subsystem<Quality>().SetLevel(2);
     Render();
     EXPECT_EQ(renderer->SceneSize(), glm::ivec2(1280, 2275));
     EXPECT_EQ(Screen().Width(), 1080);
-    EXPECT_EQ(Quality::LevelIndex(), 2);
-    Quality::SetLevel(99);
-    EXPECT_EQ(Quality::LevelIndex(), Quality::Count() - 1);
+    EXPECT_EQ(world->Subsystem<Quality>().LevelIndex(), 2);
+    world->Subsystem<Quality>().SetLevel(99);
+    EXPECT_EQ(world->Subsystem<Quality>().LevelIndex(), Quality::Count() - 1);
 }
 
 TEST_F(ShowcaseRenderTest, TheScreenshotIsAPngAtTheLogicalResolution) {
