@@ -8,6 +8,7 @@
 #include "external/GameAnalyticsManager.h"
 #include "external/RewardedVideoOverlay.h"
 #include "gameplay/AICharacter.h"
+#include "gameplay/CameraShake.h"
 #include "gameplay/Character.h"
 #include "gameplay/EnemyZoneCollider.h"
 #include "gameplay/EnvrionmentController.h"
@@ -61,6 +62,7 @@ void RegisterGameComponents(ComponentRegistry& registry) {
     registry.Register<GameAnalyticsManager>();
     registry.Register<RewardedVideoOverlay>();
     registry.Register<AICharacter>();
+    registry.Register<CameraShake>();
     registry.Register<Character>();
     registry.Register<EnemyZoneCollider>();
     registry.Register<EnvrionmentController>();

@@ -3,6 +3,7 @@
 #include <glm/geometric.hpp>
 
 #include "gameplay/AICharacter.h"
+#include "gameplay/CameraShake.h"
 #include "gameplay/PropTrigger.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/Physics.h"
@@ -44,6 +45,7 @@ void Explation::Explasion() {
     }
     OneTime = true;
     SoundManager::PlayAt(SoundManager::SoundID::BarrelExplosion, Object().Position());
+    CameraShake::AtExplosion(Object().Position());
     if (SceneObject* model = OriginalMesh.Get()) {
         model->SetActive(false);
     }

@@ -51,6 +51,23 @@ glm::mat4 Camera::ViewMatrix() const {
     return glm::lookAtLH(position, position + object.Forward(), object.Up());
 }
 
+glm::vec3 Camera::DrawPosition() const {
+    const SceneObject& object = Object();
+    return object.Position() + object.Right() * drawOffset.x + object.Up() * drawOffset.y +
+           object.Forward() * drawOffset.z;
+}
+
+glm::mat4 Camera::DrawViewMatrix() const {
+    if (drawOffset == glm::vec3(0.0f) && drawTurn == glm::vec3(0.0f)) {
+        return ViewMatrix();
+    }
+    const SceneObject& object = Object();
+    const glm::quat rotation = object.Rotation() * Euler::ToQuat(drawTurn);
+    const glm::vec3 position = DrawPosition();
+    return glm::lookAtLH(position, position + rotation * glm::vec3(0.0f, 0.0f, 1.0f),
+                         rotation * glm::vec3(0.0f, 1.0f, 0.0f));
+}
+
 glm::mat4 Camera::ProjectionMatrix() const {
     return glm::perspectiveLH_NO(glm::radians(fieldOfView), Aspect(), nearClip, farClip);
 }

@@ -25,6 +25,11 @@ public:
     float farClip = 1000.0f;                        // world units
     bool isMain = true;                             // the first enabled main camera draws the scene
     glm::vec4 clearColor{0.2f, 0.25f, 0.3f, 1.0f};  // behind everything when there is no sky
+    // Drawing only (a shake): the drawn view is shifted in the camera's own axes (x right, y up,
+    // z forward, world units) and turned by these Euler degrees. Rays, screen points and all that
+    // plays see the undisturbed camera, so a run plays the same with or without it.
+    glm::vec3 drawOffset{0.0f};
+    glm::vec3 drawTurn{0.0f};
 
     void Fields(FieldVisitor& visitor) override;
 
@@ -35,6 +40,10 @@ public:
     glm::mat4 ProjectionMatrix() const;
     glm::mat4 ViewProjection() const { return ProjectionMatrix() * ViewMatrix(); }
     float Aspect() const;
+    // The view and eye the scene is drawn with: ViewMatrix() and the position with the drawing
+    // offset applied.
+    glm::mat4 DrawViewMatrix() const;
+    glm::vec3 DrawPosition() const;
 
     // The ray from the near plane through a screen point (x, y in pixels; z ignored).
     Ray ScreenPointToRay(const glm::vec3& screenPoint) const;

@@ -163,10 +163,10 @@ void Renderer::RenderFrame() {
     if (camera != nullptr && !sceneHidden) {
         FrameContext frame;
         const SceneObject& eye = camera->Object();
-        frame.view = camera->ViewMatrix();
+        frame.view = camera->DrawViewMatrix();
         frame.projection = camera->ProjectionMatrix();
         frame.viewProj = frame.projection * frame.view;
-        frame.cameraPosition = eye.Position();
+        frame.cameraPosition = camera->DrawPosition();
         frame.cameraForward = eye.Forward();
         frame.cameraRight = eye.Right();
         frame.cameraUp = eye.Up();
