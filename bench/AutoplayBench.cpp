@@ -23,6 +23,7 @@
 #include "platform/resources/SceneLoader.h"
 #include "platform/scene/Random.h"
 #include "platform/scene/World.h"
+#include "platform/storage/SettingsStore.h"
 #include "platform/storage/StoredSettings.h"
 #include "ui/ScreenAutoplay.h"
 
@@ -61,9 +62,9 @@ int main() {
     const double cpuStart = CpuSeconds();
 
     std::unique_ptr<StoredSettings> settings = StoredSettings::Open(data);
-    StoredSettings::SetCurrent(settings.get());
     DeviceInfo::SetDataDirectory(data);
     auto world = std::make_unique<World>();
+    world->Subsystem<SettingsStore>().Use(*settings);
     world->Subsystem<Random>().Seed(7);
     LocalServiceSettings services;
     services.dataDirectory = data;
@@ -93,7 +94,6 @@ int main() {
     const bool done = screenBot.Done();
 
     world.reset();
-    StoredSettings::SetCurrent(nullptr);
     settings.reset();
     std::filesystem::remove_all(data);
 

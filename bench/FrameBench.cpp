@@ -35,6 +35,7 @@
 #include "platform/resources/SceneLoader.h"
 #include "platform/scene/Random.h"
 #include "platform/scene/World.h"
+#include "platform/storage/SettingsStore.h"
 #include "platform/storage/StoredSettings.h"
 #include "weapons/Weapon.h"
 
@@ -117,9 +118,9 @@ int main(int argc, char** argv) {
     std::filesystem::remove_all(data);
     std::filesystem::create_directories(data);
     std::unique_ptr<StoredSettings> settings = StoredSettings::Open(data);
-    StoredSettings::SetCurrent(settings.get());
 
     auto world = std::make_unique<World>();
+    world->Subsystem<SettingsStore>().Use(*settings);
     world->Subsystem<Random>().Seed(5);
     if (SceneLoader::Load(*world, SceneLoader::PathOfIndex(0)) == nullptr) {
         std::fprintf(stderr, "bench_frame: the start scene did not load\n");
@@ -171,7 +172,6 @@ int main(int argc, char** argv) {
     std::printf("ratio=%.4f\n", placedMedian / kBudgetMs);
 
     world.reset();
-    StoredSettings::SetCurrent(nullptr);
     settings.reset();
     std::filesystem::remove_all(data);
     return 0;

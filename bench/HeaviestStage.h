@@ -18,7 +18,7 @@
 #include "platform/physics/RigidBody.h"
 #include "platform/scene/SceneObject.h"
 #include "platform/scene/World.h"
-#include "platform/storage/StoredSettings.h"
+#include "platform/storage/SettingsStore.h"
 #include "weapons/Weapon.h"
 
 namespace bench {
@@ -39,7 +39,7 @@ inline void StepUntil(World& world, const std::function<bool()>& done, int maxFr
 
 // Builds the level at list position `level` through the game's own set-up and waits for it.
 inline void BuildLevel(World& world, int level) {
-    StoredSettings::Current().SetInt("LEVELINDEX", level);
+    SettingsStore::Of(world).SetInt("LEVELINDEX", level);
     GameManager& game = *GameManager::Instance;
     // A rebuild the game started itself is let finish first, or two would fill one level.
     StepUntil(world, [&] { return game.LevelReady(); });

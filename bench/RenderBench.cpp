@@ -31,6 +31,7 @@
 #include "platform/resources/SceneLoader.h"
 #include "platform/scene/Random.h"
 #include "platform/scene/World.h"
+#include "platform/storage/SettingsStore.h"
 #include "platform/storage/StoredSettings.h"
 #include "ui/ScreenAutoplay.h"
 #include "ui/UIManager.h"
@@ -99,9 +100,9 @@ int main(int argc, char** argv) {
     std::filesystem::remove_all(data);
     std::filesystem::create_directories(data);
     std::unique_ptr<StoredSettings> stored = StoredSettings::Open(data);
-    StoredSettings::SetCurrent(stored.get());
 
     auto showcase = std::make_unique<World>();
+    showcase->Subsystem<SettingsStore>().Use(*stored);
     showcase->Subsystem<Random>().Seed(5);
     Renderer& showcaseRenderer = Renderer::Attach(*showcase);
     if (SceneLoader::Load(*showcase, "Scenes/Showcase") == nullptr) {
@@ -109,6 +110,7 @@ int main(int argc, char** argv) {
         return 1;
     }
     auto gameplay = std::make_unique<World>();
+    gameplay->Subsystem<SettingsStore>().Use(*stored);
     gameplay->Subsystem<Random>().Seed(5);
     Renderer& gameplayRenderer = Renderer::Attach(*gameplay);
     gameplayRenderer.DrawOnlyForPictures(true);  // set up without drawing; drawn below
@@ -214,7 +216,6 @@ int main(int argc, char** argv) {
     std::printf("ratio=%.2f\n", gameplayTop / clear);
     gameplay.reset();
     showcase.reset();
-    StoredSettings::SetCurrent(nullptr);
     stored.reset();
     std::filesystem::remove_all(data);
     return 0;

@@ -7,6 +7,7 @@
 #include "platform/outside/OutsideServices.h"
 #include "platform/render/Display.h"
 #include "platform/scene/GameTime.h"
+#include "platform/storage/SettingsStore.h"
 #include "platform/storage/StoredSettings.h"
 #include "services/VibrationsController.h"
 #include "ui/UILoading.h"
@@ -76,7 +77,7 @@ bool AppStartActivityManager::CreateManagers() {
 }
 
 void AppStartActivityManager::FirstRunApp() {
-    StoredSettings& store = StoredSettings::Current();
+    StoredSettings& store = SettingsStore::Of(GetWorld());
     AppValueController* values = AppValueController::Instance.Get();
     VibrationsController* vibrations = VibrationsController::Instance.Get();
 

@@ -9,6 +9,7 @@
 #include "platform/resources/RecordJson.h"
 #include "platform/resources/SceneLoader.h"
 #include "platform/scene/World.h"
+#include "platform/storage/SettingsStore.h"
 #include "platform/storage/StoredSettings.h"
 #include "ui/UILoading.h"
 #include "ui/UIManager.h"
@@ -20,13 +21,12 @@ namespace {
 // A signed change of a balance that lives both in memory and under a stored key. Refused when
 // either copy would go below zero or past what a 32-bit balance holds; both copies agree after a
 // change that goes through.
-bool ChangeBalance(int32_t& balance, const std::string& key, int fee) {
+bool ChangeBalance(StoredSettings& store, int32_t& balance, const std::string& key, int fee) {
     constexpr int64_t kLargest = std::numeric_limits<int32_t>::max();
     const int64_t inMemory = static_cast<int64_t>(balance) + fee;
     if (inMemory < 0) {
         return false;
     }
-    StoredSettings& store = StoredSettings::Current();
     const int64_t stored = static_cast<int64_t>(store.GetCount(key)) + fee;
     if (stored < 0) {
         return false;
@@ -41,8 +41,8 @@ bool ChangeBalance(int32_t& balance, const std::string& key, int fee) {
     return true;
 }
 
-bool IsEnoughForBuy(int32_t& balance, const std::string& key, int fee) {
-    balance = StoredSettings::Current().GetCount(key);
+bool IsEnoughForBuy(StoredSettings& store, int32_t& balance, const std::string& key, int fee) {
+    balance = store.GetCount(key);
     return static_cast<int64_t>(balance) + fee >= 0;
 }
 
@@ -108,7 +108,7 @@ void AppValueController::OnFirstRun() {
 }
 
 void AppValueController::PlayerDataGet() {
-    StoredSettings& store = StoredSettings::Current();
+    StoredSettings& store = SettingsStore::Of(GetWorld());
     // Two rounds at most: a record without an avatar is rewritten with "0" and read back once.
     for (int round = 0; round < 2; ++round) {
         const std::string text = store.GetString(PlayerDataText);
@@ -139,28 +139,28 @@ void AppValueController::PlayerDataSave(bool update) {
     }
     const std::string device = DeviceInfo::UniqueIdentifier();
     playerData.DeviceID = device.empty() ? "unknown" : device;
-    StoredSettings::Current().SetString(PlayerDataText, ToJson(playerData));
+    SettingsStore::Of(GetWorld()).SetString(PlayerDataText, ToJson(playerData));
 }
 
 bool AppValueController::GameMoneyEconomy(int fee) {
-    return ChangeBalance(MONEY, MONEYName, fee);
+    return ChangeBalance(SettingsStore::Of(GetWorld()), MONEY, MONEYName, fee);
 }
 
 bool AppValueController::GameMoneyEconomyIsEnoughMoneyForBuy(int fee) {
-    return IsEnoughForBuy(MONEY, MONEYName, fee);
+    return IsEnoughForBuy(SettingsStore::Of(GetWorld()), MONEY, MONEYName, fee);
 }
 
 bool AppValueController::GameGoldEconomy(int fee) {
-    return ChangeBalance(GOLD, GOLDName, fee);
+    return ChangeBalance(SettingsStore::Of(GetWorld()), GOLD, GOLDName, fee);
 }
 
 bool AppValueController::GameGoldEconomyIsEnoughGoldForBuy(int fee) {
-    return IsEnoughForBuy(GOLD, GOLDName, fee);
+    return IsEnoughForBuy(SettingsStore::Of(GetWorld()), GOLD, GOLDName, fee);
 }
 
 void AppValueController::KeyCountSave() {
     constexpr int32_t kMostKeys = 3;
-    StoredSettings& store = StoredSettings::Current();
+    StoredSettings& store = SettingsStore::Of(GetWorld());
     store.SetInt("Key", KeyCount);
     if (store.GetInt("Key") > kMostKeys - 1) {
         store.SetInt("Key", kMostKeys);
@@ -169,7 +169,7 @@ void AppValueController::KeyCountSave() {
 }
 
 void AppValueController::RecordPendingWinCoin() {
-    StoredSettings& store = StoredSettings::Current();
+    StoredSettings& store = SettingsStore::Of(GetWorld());
     // Two wins without a screen in between (a crash test, a skipped screen) owe both.
     const auto addOwed = [&store](const char* key, int32_t amount) {
         const int64_t owed = static_cast<int64_t>(store.GetCount(key)) + std::max(amount, 0);
@@ -182,7 +182,7 @@ void AppValueController::RecordPendingWinCoin() {
 }
 
 bool AppValueController::PayPendingWinCoin() {
-    StoredSettings& store = StoredSettings::Current();
+    StoredSettings& store = SettingsStore::Of(GetWorld());
     if (!store.HasKey(kPendingWinCoinKey)) {
         return false;
     }

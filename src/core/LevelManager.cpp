@@ -7,6 +7,7 @@
 #include "platform/base/Log.h"
 #include "platform/resources/ComponentRegistry.h"
 #include "platform/scene/Random.h"
+#include "platform/storage/SettingsStore.h"
 #include "platform/storage/StoredSettings.h"
 
 ObjectRef<LevelManager> LevelManager::Instance;
@@ -42,7 +43,7 @@ void LevelManager::OnFirstRun() {
 }
 
 void LevelManager::CheckAndUpdateLevelControl() {
-    if (StoredSettings::Current().HasKey(StoredKey_LEVELINDEX)) {
+    if (SettingsStore::Of(GetWorld()).HasKey(StoredKey_LEVELINDEX)) {
         GetLevelData();
     } else {
         SaveLevel();
@@ -50,7 +51,7 @@ void LevelManager::CheckAndUpdateLevelControl() {
 }
 
 void LevelManager::GetLevelData() {
-    StoredSettings& store = StoredSettings::Current();
+    StoredSettings& store = SettingsStore::Of(GetWorld());
     LevelIndex = store.GetInt(StoredKey_LEVELINDEX);
     // The level number shown is one more than this, so the largest value is kept free.
     ActualIndex = std::min(store.GetCount(StoredKey_ACTUALINDEX), kMostLevelsPassed);
@@ -73,7 +74,7 @@ void LevelManager::GetLevelData() {
 }
 
 void LevelManager::SaveLevel() {
-    StoredSettings& store = StoredSettings::Current();
+    StoredSettings& store = SettingsStore::Of(GetWorld());
     {
         // Both numbers are one position: a crash never leaves one without the other.
         StoredSettings::Transaction position(store);

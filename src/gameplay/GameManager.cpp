@@ -21,6 +21,7 @@
 #include "platform/render/RenderSettings.h"
 #include "platform/scene/GameTime.h"
 #include "platform/scene/World.h"
+#include "platform/storage/SettingsStore.h"
 #include "platform/storage/StoredSettings.h"
 #include "services/SoundManager.h"
 #include "ui/UIManager.h"
@@ -378,7 +379,7 @@ void GameManager::GameSuccessProcess() {
         GetWorld().Subsystem<OutsideServices>().Analytics().ProgressionEvent(
             ProgressionStatus::Complete, std::to_string(levels->ActualIndex));
         // The advance and the coins it owes are one commit; the success screen pays them.
-        StoredSettings::Transaction levelEnd(StoredSettings::Current());
+        StoredSettings::Transaction levelEnd(SettingsStore::Of(GetWorld()));
         if (AppValueController* values = AppValueController::Instance.Get()) {
             values->RecordPendingWinCoin();
         }

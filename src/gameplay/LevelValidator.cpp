@@ -30,6 +30,7 @@
 #include "platform/resources/SceneLoader.h"
 #include "platform/scene/Random.h"
 #include "platform/scene/World.h"
+#include "platform/storage/SettingsStore.h"
 #include "platform/storage/StoredSettings.h"
 #include "ui/UIManager.h"
 #include "weapons/Explation.h"
@@ -106,9 +107,9 @@ public:
             error = "cannot open the settings in " + settings.dataDirectory;
             return false;
         }
-        StoredSettings::SetCurrent(stored.get());
         DeviceInfo::SetDataDirectory(settings.dataDirectory);
         world = std::make_unique<World>();
+        world->Subsystem<SettingsStore>().Use(*stored);
         world->Subsystem<Random>().Seed(11);
         LocalServiceSettings services;
         world->Subsystem<OutsideServices>().Configure(services);
@@ -132,10 +133,7 @@ public:
         return true;
     }
 
-    ~ValidationRun() {
-        world.reset();
-        StoredSettings::SetCurrent(nullptr);
-    }
+    ~ValidationRun() { world.reset(); }
 
     LevelValidator::Check Play(int index) {
         GameManager& game = *GameManager::Instance;
@@ -147,8 +145,8 @@ public:
         check.weapon = WeaponName(entry.CurrentLevelWeapon);
 
         // The level position is what the set-up reads: put it on this level.
-        StoredSettings::Current().SetInt(levels.StoredKey_LEVELINDEX, index);
-        StoredSettings::Current().SetInt(levels.StoredKey_ACTUALINDEX, index);
+        SettingsStore::Of(*world).SetInt(levels.StoredKey_LEVELINDEX, index);
+        SettingsStore::Of(*world).SetInt(levels.StoredKey_ACTUALINDEX, index);
         game.StartRoutine(Rebuild(&game));
         StepUntil([&] { return building == false && game.LevelReady(); }, 60 * 20);
         if (!game.LevelReady()) {

@@ -6,6 +6,7 @@
 #include "platform/render/Display.h"
 #include "platform/render/Quality.h"
 #include "platform/scene/GameTime.h"
+#include "platform/storage/SettingsStore.h"
 #include "platform/storage/StoredSettings.h"
 
 ObjectRef<AutoQualityDetect> AutoQualityDetect::Instance;
@@ -35,7 +36,7 @@ void AutoQualityDetect::OnFirstRun() {
 void AutoQualityDetect::FrameTick() {
     const AppValueController* values = AppValueController::Instance.Get();
     const std::string& qualityKey = values != nullptr ? values->QualityIndexText : kQualityKey;
-    if (StoredSettings::Current().GetInt(qualityKey) != appliedStoredLevel) {
+    if (SettingsStore::Of(GetWorld()).GetInt(qualityKey) != appliedStoredLevel) {
         ApplyStoredLevel();
     }
 }
@@ -43,7 +44,7 @@ void AutoQualityDetect::FrameTick() {
 void AutoQualityDetect::ApplyStoredLevel() {
     const AppValueController* values = AppValueController::Instance.Get();
     const std::string& qualityKey = values != nullptr ? values->QualityIndexText : kQualityKey;
-    appliedStoredLevel = StoredSettings::Current().GetInt(qualityKey);
+    appliedStoredLevel = SettingsStore::Of(GetWorld()).GetInt(qualityKey);
     GetWorld().Subsystem<Quality>().SetLevel(appliedStoredLevel);
 }
 

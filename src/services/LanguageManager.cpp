@@ -5,6 +5,7 @@
 #include "core/AppValueController.h"
 #include "core/ManagerInstance.h"
 #include "platform/device/DeviceInfo.h"
+#include "platform/storage/SettingsStore.h"
 #include "platform/storage/StoredSettings.h"
 
 ObjectRef<LanguageManager> LanguageManager::Instance;
@@ -41,7 +42,7 @@ void LanguageManager::OnFirstRun() {
     if (Instance.Get() != this) {
         return;
     }
-    StoredSettings& store = StoredSettings::Current();
+    StoredSettings& store = SettingsStore::Of(GetWorld());
     const std::string key = LanguageKey();
     store.SetString(key, Name(FromSystemLanguage(DeviceInfo::SystemLanguage())));
     // Only the English texts are complete, so English is what every launch runs with.
@@ -90,7 +91,7 @@ const char* LanguageManager::Name(LanguageList language) {
 }
 
 void LanguageManager::CheckLanguage() {
-    const std::string stored = StoredSettings::Current().GetString(LanguageKey());
+    const std::string stored = SettingsStore::Of(GetWorld()).GetString(LanguageKey());
     auto has = [&](const char* name) { return stored.find(name) != std::string::npos; };
     if (has("TR")) {
         LoadingText = "YÜKLENİYOR";

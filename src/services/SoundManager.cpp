@@ -10,6 +10,7 @@
 #include "platform/base/Log.h"
 #include "platform/render/Camera.h"
 #include "platform/scene/World.h"
+#include "platform/storage/SettingsStore.h"
 #include "platform/storage/StoredSettings.h"
 #include "platform/ui/UiSystem.h"
 #include "ui/UIGameplay.h"
@@ -19,9 +20,10 @@ ObjectRef<SoundManager> SoundManager::Instance;
 
 namespace {
 
-std::string StoredSwitch(std::string AppValueController::*key, const char* fallbackKey) {
+std::string StoredSwitch(StoredSettings& store, std::string AppValueController::*key,
+                         const char* fallbackKey) {
     AppValueController* values = AppValueController::Instance.Get();
-    return StoredSettings::Current().GetString(values != nullptr ? values->*key : fallbackKey);
+    return store.GetString(values != nullptr ? values->*key : fallbackKey);
 }
 
 bool Contains(const std::string& text, const char* part) {
@@ -81,17 +83,22 @@ void SoundManager::OnDestroyed() {
 }
 
 bool SoundManager::SoundsOn() const {
-    return Contains(StoredSwitch(&AppValueController::SoundIndexText, "SoundIndex"), "1");
+    return Contains(StoredSwitch(SettingsStore::Of(GetWorld()), &AppValueController::SoundIndexText,
+                                 "SoundIndex"),
+                    "1");
 }
 
 bool SoundManager::MusicOn() const {
-    return Contains(StoredSwitch(&AppValueController::MusicIndexText, "MusicIndex"), "1");
+    return Contains(StoredSwitch(SettingsStore::Of(GetWorld()), &AppValueController::MusicIndexText,
+                                 "MusicIndex"),
+                    "1");
 }
 
 void SoundManager::CheckSoundSystem() {
     if (AudioSource* music = MusicSource.Get(); music != nullptr) {
-        music->SetEnabled(
-            !Contains(StoredSwitch(&AppValueController::MusicIndexText, "MusicIndex"), "0"));
+        music->SetEnabled(!Contains(StoredSwitch(SettingsStore::Of(GetWorld()),
+                                                 &AppValueController::MusicIndexText, "MusicIndex"),
+                                    "0"));
     }
 }
 

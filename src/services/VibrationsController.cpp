@@ -3,6 +3,7 @@
 #include "core/ManagerInstance.h"
 #include "platform/base/Log.h"
 #include "platform/device/Haptics.h"
+#include "platform/storage/SettingsStore.h"
 #include "platform/storage/StoredSettings.h"
 
 ObjectRef<VibrationsController> VibrationsController::Instance;
@@ -37,13 +38,13 @@ void VibrationsController::OnCreated() {
 }
 
 void VibrationsController::SetVibrateSettings(VibrateStates vibrateStates) {
-    StoredSettings::Current().SetString(VibrateActive, StateName(vibrateStates));
+    SettingsStore::Of(GetWorld()).SetString(VibrateActive, StateName(vibrateStates));
     CurrentVibrateStates = vibrateStates;
     SetVibrateActive(vibrateStates);
 }
 
 VibrationsController::VibrateStates VibrationsController::GetVibrateSettings() {
-    const std::string stored = StoredSettings::Current().GetString(VibrateActive);
+    const std::string stored = SettingsStore::Of(GetWorld()).GetString(VibrateActive);
     if (stored == "Active") {
         CurrentVibrateStates = VibrateStates::Active;
     } else if (stored == "Deactive") {

@@ -8,6 +8,7 @@
 #include "platform/resources/RecordJson.h"
 #include "platform/scene/Random.h"
 #include "platform/scene/World.h"
+#include "platform/storage/SettingsStore.h"
 #include "platform/storage/StoredSettings.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Image.h"
@@ -94,7 +95,7 @@ void UIStore::Operations(OperationList& ops) {
 void UIStore::OnCreated() {
     // The unlock price rises with every unlock and is stored each time; read it back so that a
     // restart does not start the price over.
-    StoredSettings& store = StoredSettings::Current();
+    StoredSettings& store = SettingsStore::Of(GetWorld());
     if (AppValueController* values = Values(); values != nullptr && store.HasKey(kItemPriceKey)) {
         // A negative price would pay the player for an unlock.
         Price(*values) = store.GetCount(kItemPriceKey, Price(*values));
@@ -112,7 +113,7 @@ void UIStore::OnFirstRun() {
 }
 
 void UIStore::CheckAndUpdateDataset() {
-    if (StoredSettings::Current().HasKey(UIStoreItemsName)) {
+    if (SettingsStore::Of(GetWorld()).HasKey(UIStoreItemsName)) {
         GetParkSystem();
     } else {
         SaveDataset(false);
@@ -120,7 +121,7 @@ void UIStore::CheckAndUpdateDataset() {
 }
 
 void UIStore::GetParkSystem() {
-    const std::string text = StoredSettings::Current().GetString(UIStoreItemsName);
+    const std::string text = SettingsStore::Of(GetWorld()).GetString(UIStoreItemsName);
     Stores stored;
     if (!FromJson(text, stored, "UIStore: the stored catalogue \"" + UIStoreItemsName + "\"") ||
         stored.categories.empty()) {
@@ -136,7 +137,7 @@ void UIStore::GetParkSystem() {
 }
 
 void UIStore::SaveDataset(bool IsUpdate) {
-    StoredSettings& store = StoredSettings::Current();
+    StoredSettings& store = SettingsStore::Of(GetWorld());
     store.SetString(UIStoreItemsName, ToJson(IsUpdate ? storesCurrent : storesSave));
     Stores fresh;
     if (FromJson(store.GetString(UIStoreItemsName), fresh, "UIStore: the stored catalogue")) {
@@ -263,7 +264,7 @@ void UIStore::SetSelect(int index) {
     for (Items& item : *items) {
         if (item.ItemName == name) {
             item.isSelected = true;
-            StoredSettings::Current().SetString(kSelectedItemKey, name);
+            SettingsStore::Of(GetWorld()).SetString(kSelectedItemKey, name);
             Log::Info("TIKLANDI -> " + name);
         }
     }
@@ -323,7 +324,7 @@ void UIStore::SetUnlockRandomButton() {
     }
     values->GameMoneyEconomy(-Price(*values));
     Price(*values) += IncreaseValue;
-    StoredSettings& store = StoredSettings::Current();
+    StoredSettings& store = SettingsStore::Of(GetWorld());
     store.SetInt(kItemPriceKey, Price(*values));
     Log::Info(std::to_string(store.GetInt(kItemPriceKey)));
     StartRoutine(SetRandomSelectButtonAnimation());

@@ -7,6 +7,7 @@
 #include "gameplay/PlayerAimController.h"
 #include "platform/device/WebOpener.h"
 #include "platform/scene/Component.h"
+#include "platform/storage/SettingsStore.h"
 #include "platform/storage/StoredSettings.h"
 #include "platform/ui/Text.h"
 #include "ui/UIGameplay.h"
@@ -42,8 +43,8 @@ bool PlayIsLive() {
     return hud != nullptr && !hud->IsBeingDestroyed();
 }
 
-int32_t StoredKeys() {
-    return std::clamp(StoredSettings::Current().GetInt("Key"), 0, 3);
+int32_t StoredKeys(World& world) {
+    return std::clamp(SettingsStore::Of(world).GetInt("Key"), 0, 3);
 }
 
 void SetLabel(const ObjectRef<Text>& label, const std::string& text) {

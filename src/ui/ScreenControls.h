@@ -8,6 +8,8 @@
 #include "platform/scene/ObjectRef.h"
 #include "platform/scene/TimedRoutine.h"
 
+class World;
+
 class Component;
 class Text;
 class Weapon;
@@ -27,7 +29,7 @@ void SetPlayerControl(bool active);
 bool PlayIsLive();
 
 // The chest keys the player holds, as stored (0 to 3).
-int32_t StoredKeys();
+int32_t StoredKeys(World& world);
 
 // Writes a label when it is there; a screen without one of its labels still works.
 void SetLabel(const ObjectRef<Text>& label, const std::string& text);

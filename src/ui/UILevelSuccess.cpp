@@ -76,7 +76,7 @@ Button* UILevelSuccess::RewardButton() const {
 
 void UILevelSuccess::OnFirstRun() {
     AppValueController* values = AppValueController::Instance.Get();
-    const int32_t keysHeld = ScreenControls::StoredKeys();
+    const int32_t keysHeld = ScreenControls::StoredKeys(GetWorld());
     if (ArriveAndPay(Outcome::Won, values != nullptr ? values->CurrentLevelWinCoin : 0)) {
         // The stars and the key came with the level's owed reward.
         values->CurrentLevelKeyCount = values->KeyCount;
@@ -96,7 +96,7 @@ void UILevelSuccess::EarnKey() {
     if (values == nullptr) {
         return;
     }
-    const int32_t held = ScreenControls::StoredKeys();
+    const int32_t held = ScreenControls::StoredKeys(GetWorld());
     values->KeyCount = held + 1;
     values->KeyCountSave();
     values->CurrentLevelKeyCount = values->KeyCount;

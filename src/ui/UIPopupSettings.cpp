@@ -6,6 +6,7 @@
 #include "platform/device/WebOpener.h"
 #include "platform/resources/Fields.h"
 #include "platform/scene/World.h"
+#include "platform/storage/SettingsStore.h"
 #include "platform/storage/StoredSettings.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Image.h"
@@ -29,8 +30,8 @@ std::string MusicKey() {
     return values != nullptr ? values->MusicIndexText : "MusicIndex";
 }
 
-bool SoundOn() {
-    return StoredSettings::Current().GetString(SoundKey()).find('1') != std::string::npos;
+bool SoundOn(StoredSettings& store) {
+    return store.GetString(SoundKey()).find('1') != std::string::npos;
 }
 
 void Paint(const ObjectRef<Image>& image, const glm::vec4& color) {
@@ -88,16 +89,16 @@ void UIPopupSettings::CheckSprites() {
         Paint(VibrateButtonImage, vibrate ? ActiveColor : DeActiveColor);
         Mark(VibrateStateText, vibrate);
     }
-    Paint(SoundButtonImage, SoundOn() ? ActiveColor : DeActiveColor);
-    Mark(SoundStateText, SoundOn());
+    Paint(SoundButtonImage, SoundOn(SettingsStore::Of(GetWorld())) ? ActiveColor : DeActiveColor);
+    Mark(SoundStateText, SoundOn(SettingsStore::Of(GetWorld())));
 }
 
 void UIPopupSettings::SetSoundButton() {
-    const bool on = !SoundOn();
+    const bool on = !SoundOn(SettingsStore::Of(GetWorld()));
     Paint(SoundButtonImage, on ? ActiveColor : DeActiveColor);
     Mark(SoundStateText, on);
-    StoredSettings::Current().SetString(SoundKey(), on ? "1" : "0");
-    StoredSettings::Current().SetString(MusicKey(), on ? "1" : "0");
+    SettingsStore::Of(GetWorld()).SetString(SoundKey(), on ? "1" : "0");
+    SettingsStore::Of(GetWorld()).SetString(MusicKey(), on ? "1" : "0");
     // Heard at once: off silences what plays now, on brings the music back in this session.
     if (SoundManager* sound = SoundManager::Instance.Get(); sound != nullptr) {
         sound->ApplySwitches();

@@ -72,8 +72,7 @@ protected:
         return start;
     }
     void Relaunch() {
-        world.reset();
-        world = std::make_unique<World>();
+        NewLaunch();
         LocalServiceSettings settings;
         settings.dataDirectory = directory.Path();
         world->Subsystem<OutsideServices>().Configure(settings);

@@ -126,8 +126,7 @@ TEST_F(LevelManagerTest, TheAdvancedPositionSurvivesARestart) {
     MakeLevels(3);
     Step();
     LevelManager::Instance->NextLevel();
-    world.reset();  // a new launch on the same store
-    world = std::make_unique<World>();
+    NewLaunch();
     LevelManager& restarted = MakeLevels(3);
     Step();
     EXPECT_EQ(restarted.LevelIndex, 1);

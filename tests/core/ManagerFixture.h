@@ -11,6 +11,7 @@
 #include "platform/device/Haptics.h"
 #include "platform/outside/OutsideServices.h"
 #include "platform/resources/ResourceLoader.h"
+#include "platform/storage/SettingsStore.h"
 #include "platform/storage/StoredSettings.h"
 #include "support/WorldFixture.h"
 
@@ -20,7 +21,7 @@
 class ManagerFixture : public WorldFixture {
 protected:
     ManagerFixture() {
-        StoredSettings::SetCurrent(store.get());
+        world->Subsystem<SettingsStore>().Use(*store);
         DeviceInfo::SetDataDirectory(directory.Path());
         LocalServiceSettings settings;
         settings.dataDirectory = directory.Path();
@@ -28,8 +29,14 @@ protected:
         world->Subsystem<OutsideServices>().Configure(settings);
     }
     ~ManagerFixture() override {
+        world.reset();  // before the store it uses
+    }
+
+    // A fresh world on the same store, as the game's next launch finds it.
+    void NewLaunch() {
         world.reset();
-        StoredSettings::SetCurrent(nullptr);
+        world = std::make_unique<World>();
+        world->Subsystem<SettingsStore>().Use(*store);
     }
 
     // An object of its own carrying one component, as a manager template makes it.

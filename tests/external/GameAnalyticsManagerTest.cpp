@@ -22,8 +22,7 @@ TEST_F(GameAnalyticsManagerTest, EventsCarryTheConfiguredIdentifierOrElseTheDevi
     const Case cases[] = {{"configured-id", "configured-id"}, {"", DeviceInfo::UniqueIdentifier()}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.configured);
-        world.reset();
-        world = std::make_unique<World>();
+        NewLaunch();
         std::filesystem::remove(AnalyticsPath());
         LocalServiceSettings settings;
         settings.dataDirectory = directory.Path();

@@ -20,7 +20,7 @@
 #include "platform/physics/RigidBody.h"
 #include "platform/render/Camera.h"
 #include "platform/resources/ResourceLoader.h"
-#include "platform/storage/StoredSettings.h"
+#include "platform/storage/SettingsStore.h"
 #include "support/WorldFixture.h"
 
 // The fixed objects of a level (level position, game flow, character with its camera and the aim
@@ -34,7 +34,6 @@ protected:
     };
 
     void SetUp() override {
-        StoredSettings::Current().DeleteAll();
         ResourceLoader::SetRoot(assets.Path());
         ResourceLoader::ClearCache();
         WriteAsset("Animations/Enemy", R"({

@@ -145,7 +145,7 @@ TEST_F(LevelSetupTest, ALevelThatCannotBePlayedIsSkippedWithAnErrorLine) {
     Log::Capture log;
     ASSERT_TRUE(SetUpLevel());
     EXPECT_EQ(levels->CurrentLevel.ElementName, "Test");
-    EXPECT_EQ(StoredSettings::Current().GetInt("LEVELINDEX"), 5) << "the skip is stored";
+    EXPECT_EQ(SettingsStore::Of(*world).GetInt("LEVELINDEX"), 5) << "the skip is stored";
     EXPECT_EQ(game->Stages().size(), 3u);
     for (const LevelManager::Level& broken : std::vector(list.begin(), list.end() - 1)) {
         EXPECT_TRUE(log.ContainsError("level '" + broken.ElementName + "' cannot be played"))

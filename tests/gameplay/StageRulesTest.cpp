@@ -47,7 +47,7 @@ TEST_F(StageRulesTest, TwoStagesOfOneAndTwoEnemies) {
 
     Fell(1);
     EXPECT_EQ(game->Result(), GameManager::LevelResult::Won);
-    EXPECT_EQ(StoredSettings::Current().GetInt("ACTUALINDEX"), 1);
+    EXPECT_EQ(SettingsStore::Of(*world).GetInt("ACTUALINDEX"), 1);
     EXPECT_EQ(game->CurrentHitEnemyCount, 3);
     EXPECT_FALSE(aim->Active);
     EXPECT_FALSE(weapon.Active);
@@ -156,7 +156,7 @@ TEST_F(StageRulesTest, ALostLevelStaysLostWhenAShotStillInFlightFellsTheLastEnem
     game->GameFailProcess();
     Fell(0);
     EXPECT_EQ(game->Result(), GameManager::LevelResult::Lost);
-    EXPECT_EQ(StoredSettings::Current().GetInt("ACTUALINDEX"), 0) << "the level does not advance";
+    EXPECT_EQ(SettingsStore::Of(*world).GetInt("ACTUALINDEX"), 0) << "the level does not advance";
     EXPECT_EQ(levels->ActualIndex, 0);
 }
 

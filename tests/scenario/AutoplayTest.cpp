@@ -20,6 +20,7 @@
 #include "platform/outside/OutsideServices.h"
 #include "platform/resources/SceneLoader.h"
 #include "platform/scene/Random.h"
+#include "platform/storage/SettingsStore.h"
 #include "platform/storage/StoredSettings.h"
 #include "support/WorldFixture.h"
 #include "ui/ScreenAutoplay.h"
@@ -35,9 +36,9 @@ class Game {
 public:
     explicit Game(const std::string& data) {
         settings = StoredSettings::Open(data);
-        StoredSettings::SetCurrent(settings.get());
         DeviceInfo::SetDataDirectory(data);
         world = std::make_unique<World>();
+        world->Subsystem<SettingsStore>().Use(*settings);
         world->Subsystem<Random>().Seed(11);
         LocalServiceSettings services;
         services.dataDirectory = data;
@@ -47,10 +48,7 @@ public:
         screens.quitWhenDone = false;
         world->Subsystem<ScreenAutoplay>().Start(screens);
     }
-    ~Game() {
-        world.reset();
-        StoredSettings::SetCurrent(nullptr);
-    }
+    ~Game() { world.reset(); }
 
     GameplayAutoplay& Player() {
         GameplayAutoplay::Settings play;
@@ -121,8 +119,8 @@ TEST_F(AutoplayTest, TheBotWinsTheFirstLevelThroughThePointer) {
     EXPECT_EQ(GameManager::Instance->CurrentHitEnemyCount, enemies);
     EXPECT_GT(bot.Presses(), 0) << "it played by pressing";
     EXPECT_EQ(LevelManager::Instance->ActualIndex, 1);
-    EXPECT_EQ(StoredSettings::Current().GetInt("ACTUALINDEX"), 1);
-    EXPECT_EQ(StoredSettings::Current().GetInt("LEVELINDEX"), 1);
+    EXPECT_EQ(game.settings->GetInt("ACTUALINDEX"), 1);
+    EXPECT_EQ(game.settings->GetInt("LEVELINDEX"), 1);
 
     // Its report follows once the result screen has rebuilt the level.
     for (int i = 0; i < 60 * 30 && !bot.LastReport(); ++i) {
@@ -145,8 +143,8 @@ TEST_F(AutoplayTest, WithNoInputAnEnemyReachesTheCharacterAndTheLevelIsLost) {
     ASSERT_EQ(game.PlayUntilTheEnd(120.0f), GameManager::LevelResult::Lost);
     EXPECT_FALSE(PlayerAimController::Instance->Active) << "losing switches the controls off";
     EXPECT_EQ(GameManager::Instance->CurrentHitEnemyCount, 0);
-    EXPECT_EQ(StoredSettings::Current().GetInt("ACTUALINDEX"), 0);
-    EXPECT_EQ(StoredSettings::Current().GetInt("LEVELINDEX"), 0);
+    EXPECT_EQ(game.settings->GetInt("ACTUALINDEX"), 0);
+    EXPECT_EQ(game.settings->GetInt("LEVELINDEX"), 0);
     EXPECT_EQ(LevelManager::Instance->ActualIndex, 0);
 }
 

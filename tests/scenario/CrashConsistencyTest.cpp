@@ -20,6 +20,7 @@
 #include "platform/outside/OutsideServices.h"
 #include "platform/resources/SceneLoader.h"
 #include "platform/scene/Random.h"
+#include "platform/storage/SettingsStore.h"
 #include "platform/storage/StoredSettings.h"
 #include "support/WorldFixture.h"
 #include "ui/ScreenAutoplay.h"
@@ -48,9 +49,9 @@ int Launch(const std::string& data, Run run, int killAfterCommit) {
         setenv("STAGESTRIKE_KILL_AFTER_COMMIT", std::to_string(killAfterCommit).c_str(), 1);
     }
     auto settings = StoredSettings::Open(data);
-    StoredSettings::SetCurrent(settings.get());
     DeviceInfo::SetDataDirectory(data);
     World world;
+    world.Subsystem<SettingsStore>().Use(*settings);
     world.Subsystem<Random>().Seed(11);
     LocalServiceSettings services;
     services.dataDirectory = data;

@@ -17,6 +17,7 @@
 #include "platform/render/Display.h"
 #include "platform/resources/SceneLoader.h"
 #include "platform/scene/Random.h"
+#include "platform/storage/SettingsStore.h"
 #include "platform/storage/StoredSettings.h"
 #include "platform/ui/Button.h"
 #include "support/WorldFixture.h"
@@ -95,13 +96,13 @@ protected:
         TemporaryDirectory folder;
         const std::string data = folder.File("data");
         std::unique_ptr<StoredSettings> settings = StoredSettings::Open(data);
-        StoredSettings::SetCurrent(settings.get());
         DeviceInfo::SetDataDirectory(data);
         const std::string opener = WebOpener::OpenerProgram();
         WebOpener::SetOpenerProgram("true");  // taps on the links open nothing here
         Outcome outcome;
         {
             World world;
+            world.Subsystem<SettingsStore>().Use(*settings);
             world.Subsystem<Random>().Seed(seed);
             LocalServiceSettings services;
             services.dataDirectory = data;
@@ -176,7 +177,6 @@ protected:
             }
             outcome.taps = tapper.taps;
         }
-        StoredSettings::SetCurrent(nullptr);
         WebOpener::SetOpenerProgram(opener);
         return outcome;
     }

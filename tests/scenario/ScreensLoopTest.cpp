@@ -25,6 +25,7 @@
 #include "platform/resources/ResourceLoader.h"
 #include "platform/resources/SceneLoader.h"
 #include "platform/scene/Random.h"
+#include "platform/storage/SettingsStore.h"
 #include "platform/storage/StoredSettings.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
@@ -62,10 +63,10 @@ public:
 
     Game(const std::string& data, const std::string& shots, bool draw = true) {
         settings = StoredSettings::Open(data);
-        StoredSettings::SetCurrent(settings.get());
         DeviceInfo::SetDataDirectory(data);
         window = draw ? SharedWindow() : nullptr;
         world = std::make_unique<World>();
+        world->Subsystem<SettingsStore>().Use(*settings);
         world->Subsystem<Random>().Seed(3);
         if (window) {
             // Only the frames that pictures are taken of are drawn, as the headless binary does.
@@ -77,10 +78,7 @@ public:
         world->Subsystem<ScreenShots>().SetDirectory(shots);
         scene = SceneLoader::Load(*world, SceneLoader::PathOfIndex(0));
     }
-    ~Game() {
-        world.reset();
-        StoredSettings::SetCurrent(nullptr);
-    }
+    ~Game() { world.reset(); }
 
     void Bot(bool rewards) {
         ScreenAutoplay::Settings bot;
@@ -207,7 +205,7 @@ TEST_F(ScreensLoop, AWonLevelPaysOpensTheChestAndTheMenuShowsTheNextLevel) {
         ASSERT_NE(game.scene, nullptr);
         ASSERT_NE(game.window, nullptr) << "no offscreen window";
         // Two keys held from earlier wins: this win brings the third, and the chest.
-        StoredSettings::Current().SetInt("Key", 2);
+        game.settings->SetInt("Key", 2);
         game.Bot(false);
         ASSERT_TRUE(game.WaitFor("UIMainMenu", 5.0f));
         EXPECT_EQ(game.Label("Title/LevelText"), "LEVEL 1");
@@ -237,7 +235,7 @@ TEST_F(ScreensLoop, AWonLevelPaysOpensTheChestAndTheMenuShowsTheNextLevel) {
         }
         ASSERT_TRUE(game.WaitFor("UIMainMenu", 30.0f));
         EXPECT_EQ(AppValueController::Instance->CurrentLevelKeyCount, 0);
-        EXPECT_EQ(StoredSettings::Current().GetInt("Key"), 0);
+        EXPECT_EQ(game.settings->GetInt("Key"), 0);
         EXPECT_EQ(AppValueController::Instance->RewardedCoin, 0);
         balance = AppValueController::Instance->MONEY;
         // Three boxes of a third of the win coins each, give or take their bonuses.
@@ -304,8 +302,8 @@ TEST_F(ScreensLoop, TheStoreUnlocksAnItemAndTheSettingsSwitchSound) {
     ASSERT_NE(popup, nullptr);
     EXPECT_TRUE(game.Screen()->GetComponent<UIMainMenu>()->BlockImage->Object().ActiveSelf());
     game.Tap(*popup->Find("Panel/Sound"));
-    EXPECT_EQ(StoredSettings::Current().GetString("SoundIndex"), "0");
-    EXPECT_EQ(StoredSettings::Current().GetString("MusicIndex"), "0");
+    EXPECT_EQ(game.settings->GetString("SoundIndex"), "0");
+    EXPECT_EQ(game.settings->GetString("MusicIndex"), "0");
     game.Step(30);
     game.world->FindSubsystem<Renderer>()->SaveScreenshot(shots + "/UIPopupSettings-off.png");
     game.Tap(*popup->Find("Panel/Okay"));

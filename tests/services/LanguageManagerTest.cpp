@@ -95,8 +95,7 @@ TEST_F(LanguageManagerTest, TheStoredNameChoosesWhichTextsAreAssigned) {
     };
     for (const Case& test : cases) {
         SCOPED_TRACE(test.stored);
-        world.reset();
-        world = std::make_unique<World>();
+        NewLaunch();
         LanguageManager& manager = Configured();
         store->SetString("Language", test.stored);
         manager.CheckLanguage();

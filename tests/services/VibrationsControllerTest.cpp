@@ -84,8 +84,7 @@ TEST_F(VibrationsControllerTest, SwitchedOffNothingPlaysAndARestartKeepsItOff) {
     vibrations.SetVibration_Heavy();
     EXPECT_TRUE(world->Subsystem<Haptics>().History().empty());
 
-    world.reset();
-    world = std::make_unique<World>();
+    NewLaunch();
     // A new game's haptics start switched on.
     VibrationsController& restarted = Add<VibrationsController>("VibrationsController");
     // What start-up does on every launch.

@@ -39,6 +39,7 @@
 #include "platform/resources/SceneLoader.h"
 #include "platform/scene/Random.h"
 #include "platform/scene/World.h"
+#include "platform/storage/SettingsStore.h"
 #include "platform/storage/StoredSettings.h"
 
 namespace {
@@ -123,7 +124,6 @@ Application::~Application() {
     replay.reset();
     world.reset();
     window.reset();
-    StoredSettings::SetCurrent(nullptr);
     settings.reset();
     Log::CloseFile();
     directoryLock.reset();
@@ -185,7 +185,6 @@ bool Application::Prepare() {
     }
     DeviceInfo::SetDataDirectory(dataDirectory);
     settings = StoredSettings::Open(dataDirectory);
-    StoredSettings::SetCurrent(settings.get());
     stats.Milestone("settings_open");
     if (options.dumpSettings) {
         DumpSettings(*settings);
@@ -202,6 +201,7 @@ bool Application::Prepare() {
     stats.Milestone("display_open");
     stats.KeepAllFrames(options.stats);
     world = std::make_unique<World>();
+    world->Subsystem<SettingsStore>().Use(*settings);
     world->Subsystem<Display>().SetLogicalSize(options.renderWidth, options.renderHeight);
     if (options.seed) {
         world->Subsystem<Random>().Seed(*options.seed);

@@ -2,6 +2,7 @@
 
 #include "platform/scene/SceneObject.h"
 #include "platform/scene/World.h"
+#include "platform/storage/SettingsStore.h"
 #include "platform/storage/StoredSettings.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Image.h"
@@ -50,7 +51,7 @@ void SavingNotice::FrameTick() {
     if (band == nullptr) {
         return;
     }
-    const StoredSettings& settings = StoredSettings::Current();
+    const StoredSettings& settings = SettingsStore::Of(GetWorld());
     if (band->ActiveSelf() != settings.SavingPaused()) {
         band->SetActive(settings.SavingPaused());
     }

@@ -17,11 +17,6 @@ constexpr int kKindText = 1;
 // How long a commit waits for another program's lock before the run goes on without saving.
 constexpr int kLockWaitMilliseconds = 2000;
 
-StoredSettings*& CurrentSettings() {
-    static StoredSettings* current = nullptr;
-    return current;
-}
-
 std::string Timestamp() {
     std::time_t now = std::time(nullptr);
     std::tm parts{};
@@ -295,25 +290,10 @@ std::unique_ptr<StoredSettings> StoredSettings::OpenInMemory() {
     return std::unique_ptr<StoredSettings>(new StoredSettings(database, statements, ":memory:"));
 }
 
-StoredSettings& StoredSettings::Current() {
-    if (CurrentSettings() == nullptr) {
-        static std::unique_ptr<StoredSettings> fallback = OpenInMemory();
-        return *fallback;
-    }
-    return *CurrentSettings();
-}
-
-void StoredSettings::SetCurrent(StoredSettings* settings) {
-    CurrentSettings() = settings;
-}
-
 StoredSettings::StoredSettings(sqlite3* db, Statements prepared, std::string path)
     : database(db), statements(prepared), filePath(std::move(path)) {}
 
 StoredSettings::~StoredSettings() {
-    if (CurrentSettings() == this) {
-        CurrentSettings() = nullptr;
-    }
     FinalizeStatements(statements);
     sqlite3_close(database);
 }

@@ -48,10 +48,6 @@ public:
     // A store that lives in memory only (tests, tools).
     static std::unique_ptr<StoredSettings> OpenInMemory();
 
-    // The store the game uses; an in-memory one until the application sets its own.
-    static StoredSettings& Current();
-    static void SetCurrent(StoredSettings* settings);
-
     ~StoredSettings();
     StoredSettings(const StoredSettings&) = delete;
     StoredSettings& operator=(const StoredSettings&) = delete;

@@ -4,6 +4,7 @@
 
 #include "platform/app/SavingNotice.h"
 #include "platform/base/Log.h"
+#include "platform/storage/SettingsStore.h"
 #include "platform/storage/StoredSettings.h"
 #include "support/WorldFixture.h"
 
@@ -14,7 +15,7 @@ class SavingNoticeTest : public WorldFixture {};
 TEST_F(SavingNoticeTest, ShowsWhileSavingFailsAndGoesWhenItWorksAgain) {
     TemporaryDirectory data;
     auto settings = StoredSettings::Open(data.Path());
-    StoredSettings::SetCurrent(settings.get());
+    world->Subsystem<SettingsStore>().Use(*settings);
     SavingNotice& notice = SavingNotice::Create(*world);
     Step(3);
     EXPECT_FALSE(notice.Showing());
@@ -34,7 +35,7 @@ TEST_F(SavingNoticeTest, ShowsWhileSavingFailsAndGoesWhenItWorksAgain) {
     settings->RetryPendingWrites();
     Step(1);
     EXPECT_FALSE(notice.Showing());
-    StoredSettings::SetCurrent(nullptr);
+    world.reset();  // before the store it uses
 }
 
 }  // namespace
