@@ -232,20 +232,23 @@ std::string SceneObject::PathFrom(const SceneObject& ancestor) const {
     return path;
 }
 
-void SceneObject::MarkTransformDirty() {
-    if (worldMatrixDirty) {
-        // Every descendant of a dirty object is dirty already.
+void SceneObject::MarkTransformDirty(bool rotationChanged) {
+    // A cached value is only ever worked out after its parent's, so every descendant of a dirty
+    // object is dirty already.
+    const bool rotationToMark = rotationChanged && !worldRotationDirty;
+    if (worldMatrixDirty && !rotationToMark) {
         return;
     }
     worldMatrixDirty = true;
+    worldRotationDirty = worldRotationDirty || rotationChanged;
     for (SceneObject* child : children) {
-        child->MarkTransformDirty();
+        child->MarkTransformDirty(rotationChanged);
     }
 }
 
 void SceneObject::SetLocalPosition(const glm::vec3& value) {
     localPosition = value;
-    MarkTransformDirty();
+    MarkTransformDirty(false);
 }
 
 void SceneObject::SetLocalRotation(const glm::quat& value) {
@@ -255,7 +258,7 @@ void SceneObject::SetLocalRotation(const glm::quat& value) {
 
 void SceneObject::SetLocalScale(const glm::vec3& value) {
     localScale = value;
-    MarkTransformDirty();
+    MarkTransformDirty(false);
 }
 
 glm::vec3 SceneObject::LocalEulerAngles() const {
@@ -297,7 +300,12 @@ glm::vec3 SceneObject::Position() const {
 }
 
 glm::quat SceneObject::Rotation() const {
-    return parent != nullptr ? glm::normalize(parent->Rotation() * localRotation) : localRotation;
+    if (worldRotationDirty) {
+        worldRotation =
+            parent != nullptr ? glm::normalize(parent->Rotation() * localRotation) : localRotation;
+        worldRotationDirty = false;
+    }
+    return worldRotation;
 }
 
 glm::vec3 SceneObject::EulerAngles() const {

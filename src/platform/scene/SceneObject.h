@@ -166,7 +166,8 @@ private:
         }
     }
 
-    void MarkTransformDirty();
+    // Position and scale changes leave the world rotations below as they are.
+    void MarkTransformDirty(bool rotationChanged = true);
     void UpdateActiveInHierarchy(bool notify);
     void DetachFromParent();
 
@@ -181,6 +182,10 @@ private:
     glm::vec3 localScale{1.0f};
     mutable glm::mat4 worldMatrix{1.0f};
     mutable bool worldMatrixDirty = true;
+    // Kept apart from the matrix: the product of the normalized rotations down the hierarchy,
+    // which is what physics and aiming read, and not what the matrix's basis would give.
+    mutable glm::quat worldRotation{1.0f, 0.0f, 0.0f, 0.0f};
+    mutable bool worldRotationDirty = true;
 
     int layer = 0;
     bool activeSelf = true;

@@ -2,6 +2,9 @@
 
 #include <glm/gtc/epsilon.hpp>
 
+#include <functional>
+#include <vector>
+
 #include "platform/scene/World.h"
 #include "support/WorldFixture.h"
 
@@ -92,6 +95,57 @@ TEST_F(TransformTest, SetParentKeepsTheWorldPoseOrTheLocalValues) {
     kept.SetParent(nullptr, true);
     ExpectNear(kept.Position(), {1, 2, 3});
     EXPECT_EQ(kept.Parent(), nullptr);
+}
+
+// World poses are kept between reads; every kind of change above an object must still reach
+// it, and what it reads must be exactly the product worked out afresh.
+TEST_F(TransformTest, WorldPosesReadBeforeAChangeAboveFollowIt) {
+    SceneObject& top = Create("top");
+    SceneObject& middle = Create("middle", &top);
+    SceneObject& leaf = Create("leaf", &middle);
+    SceneObject& elsewhere = Create("elsewhere");
+    elsewhere.SetEulerAngles({0, 0, 90});
+    top.SetEulerAngles({10, 20, 30});
+    middle.SetLocalPosition({0, 1, 0});
+    middle.SetLocalEulerAngles({5, 0, 0});
+    leaf.SetLocalPosition({0, 0, 1});
+    leaf.SetLocalEulerAngles({0, 45, 0});
+
+    const std::vector<std::function<void()>> changes = {
+        [&] {
+            top.SetEulerAngles({0, 90, 0});
+        },
+        [&] {
+            top.SetPosition({3, 0, 0});
+        },
+        [&] {
+            middle.SetLocalRotation(Euler::ToQuat({0, 0, 60}));
+        },
+        [&] {
+            middle.SetLocalPosition({0, 2, 0});
+        },
+        [&] {
+            middle.SetLocalScale({2, 1, 1});
+        },
+        [&] { middle.SetParent(&elsewhere, false); },
+        [&] { middle.SetParent(&top, true); },
+        [&] {
+            leaf.SetRotation(Euler::ToQuat({0, 10, 0}));
+        },
+    };
+    for (size_t i = 0; i < changes.size(); ++i) {
+        (void)leaf.Rotation();
+        (void)leaf.Position();
+        changes[i]();
+        const SceneObject& parent = *middle.Parent();
+        const glm::quat expected = glm::normalize(
+            glm::normalize(parent.LocalRotation() * middle.LocalRotation()) * leaf.LocalRotation());
+        EXPECT_EQ(leaf.Rotation(), expected) << "change " << i;
+        const glm::vec3 position =
+            glm::vec3(parent.LocalToWorld() * glm::vec4(middle.LocalPosition(), 1.0f));
+        ExpectNear(middle.Position(), position);
+        ExpectNear(leaf.Position(), middle.TransformPoint(leaf.LocalPosition()));
+    }
 }
 
 TEST_F(TransformTest, RefusesToParentUnderItsOwnDescendant) {
