@@ -17,7 +17,7 @@
 #include "gameplay/GameplayAutoplay.h"
 #include "platform/app/EngineComponents.h"
 #include "platform/base/Log.h"
-#include "platform/device/DeviceInfo.h"
+#include "platform/device/DeviceIdentity.h"
 #include "platform/outside/OutsideServices.h"
 #include "platform/resources/ComponentRegistry.h"
 #include "platform/resources/SceneLoader.h"
@@ -62,9 +62,9 @@ int main() {
     const double cpuStart = CpuSeconds();
 
     std::unique_ptr<StoredSettings> settings = StoredSettings::Open(data);
-    DeviceInfo::SetDataDirectory(data);
     auto world = std::make_unique<World>();
     world->Subsystem<SettingsStore>().Use(*settings);
+    world->Subsystem<DeviceIdentity>().SetDataDirectory(data);
     world->Subsystem<Random>().Seed(7);
     LocalServiceSettings services;
     services.dataDirectory = data;

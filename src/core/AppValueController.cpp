@@ -5,7 +5,7 @@
 
 #include "core/ManagerInstance.h"
 #include "platform/base/Log.h"
-#include "platform/device/DeviceInfo.h"
+#include "platform/device/DeviceIdentity.h"
 #include "platform/resources/RecordJson.h"
 #include "platform/resources/SceneLoader.h"
 #include "platform/scene/World.h"
@@ -137,7 +137,7 @@ void AppValueController::PlayerDataSave(bool update) {
     if (update) {
         PlayerDataGet();
     }
-    const std::string device = DeviceInfo::UniqueIdentifier();
+    const std::string device = GetWorld().Subsystem<DeviceIdentity>().UniqueIdentifier();
     playerData.DeviceID = device.empty() ? "unknown" : device;
     SettingsStore::Of(GetWorld()).SetString(PlayerDataText, ToJson(playerData));
 }

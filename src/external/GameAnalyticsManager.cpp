@@ -3,7 +3,7 @@
 #include "core/AppValueController.h"
 #include "core/ManagerInstance.h"
 #include "external/AdsManager.h"
-#include "platform/device/DeviceInfo.h"
+#include "platform/device/DeviceIdentity.h"
 #include "platform/outside/OutsideServices.h"
 
 ObjectRef<GameAnalyticsManager> GameAnalyticsManager::Instance;
@@ -38,7 +38,7 @@ void GameAnalyticsManager::OnCreated() {
         user = values->playerData.DeviceID;
     }
     if (user.empty()) {
-        user = DeviceInfo::UniqueIdentifier();
+        user = GetWorld().Subsystem<DeviceIdentity>().UniqueIdentifier();
     }
     Service().SetCustomId(user.empty() ? "unknown" : user);
     Service().Initialize();

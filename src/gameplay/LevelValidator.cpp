@@ -21,7 +21,7 @@
 #include "gameplay/StageParent.h"
 #include "platform/animation/AnimationController.h"
 #include "platform/base/Log.h"
-#include "platform/device/DeviceInfo.h"
+#include "platform/device/DeviceIdentity.h"
 #include "platform/outside/OutsideServices.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/Physics.h"
@@ -107,9 +107,9 @@ public:
             error = "cannot open the settings in " + settings.dataDirectory;
             return false;
         }
-        DeviceInfo::SetDataDirectory(settings.dataDirectory);
         world = std::make_unique<World>();
         world->Subsystem<SettingsStore>().Use(*stored);
+        world->Subsystem<DeviceIdentity>().SetDataDirectory(settings.dataDirectory);
         world->Subsystem<Random>().Seed(11);
         LocalServiceSettings services;
         world->Subsystem<OutsideServices>().Configure(services);

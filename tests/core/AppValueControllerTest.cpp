@@ -5,8 +5,8 @@
 
 #include "core/AppValueController.h"
 #include "core/ManagerFixture.h"
-#include "platform/resources/SceneLoader.h"
 #include "platform/base/Log.h"
+#include "platform/resources/SceneLoader.h"
 #include "ui/UILoading.h"
 
 namespace {
@@ -101,7 +101,7 @@ TEST_F(AppValueControllerTest, KeyCountIsStoredAndCappedAtThree) {
 TEST_F(AppValueControllerTest, TheFirstRunStoresThePlayerRecordWithTheDeviceIdentifier) {
     values.playerData.name = "configured";
     Step();
-    const std::string device = DeviceInfo::UniqueIdentifier();
+    const std::string device = world->Subsystem<DeviceIdentity>().UniqueIdentifier();
     ASSERT_NE(device, "unknown");
     EXPECT_EQ(values.playerData.DeviceID, device);
     EXPECT_EQ(store->GetString("PlayerData"),
@@ -110,7 +110,7 @@ TEST_F(AppValueControllerTest, TheFirstRunStoresThePlayerRecordWithTheDeviceIden
 }
 
 TEST_F(AppValueControllerTest, StoredPlayerRecordsAreReadRepairedOrReplaced) {
-    const std::string device = DeviceInfo::UniqueIdentifier();
+    const std::string device = world->Subsystem<DeviceIdentity>().UniqueIdentifier();
     struct Case {
         const char* name;
         const char* stored;
@@ -150,10 +150,9 @@ TEST_F(AppValueControllerTest, StoredPlayerRecordsAreReadRepairedOrReplaced) {
 }
 
 TEST_F(AppValueControllerTest, WithoutADeviceIdentifierTheRecordSaysUnknown) {
-    DeviceInfo::SetDataDirectory("/proc/stagestrike-cannot-write-here");
+    world->Subsystem<DeviceIdentity>().SetDataDirectory("/proc/stagestrike-cannot-write-here");
     values.PlayerDataSave(true);
     EXPECT_EQ(values.playerData.DeviceID, "unknown");
-    DeviceInfo::SetDataDirectory(directory.Path());
 }
 
 TEST_F(AppValueControllerTest, ASecondControllerRemovesItself) {

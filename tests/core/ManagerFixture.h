@@ -7,7 +7,7 @@
 #include <string>
 
 #include "platform/device/AppLifecycle.h"
-#include "platform/device/DeviceInfo.h"
+#include "platform/device/DeviceIdentity.h"
 #include "platform/device/Haptics.h"
 #include "platform/outside/OutsideServices.h"
 #include "platform/resources/ResourceLoader.h"
@@ -22,7 +22,7 @@ class ManagerFixture : public WorldFixture {
 protected:
     ManagerFixture() {
         world->Subsystem<SettingsStore>().Use(*store);
-        DeviceInfo::SetDataDirectory(directory.Path());
+        world->Subsystem<DeviceIdentity>().SetDataDirectory(directory.Path());
         LocalServiceSettings settings;
         settings.dataDirectory = directory.Path();
         settings.analyticsClock = [this] { return clockMs; };
@@ -37,6 +37,7 @@ protected:
         world.reset();
         world = std::make_unique<World>();
         world->Subsystem<SettingsStore>().Use(*store);
+        world->Subsystem<DeviceIdentity>().SetDataDirectory(directory.Path());
     }
 
     // An object of its own carrying one component, as a manager template makes it.

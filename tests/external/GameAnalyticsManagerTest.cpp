@@ -19,7 +19,8 @@ TEST_F(GameAnalyticsManagerTest, EventsCarryTheConfiguredIdentifierOrElseTheDevi
         const char* configured;
         std::string expected;
     };
-    const Case cases[] = {{"configured-id", "configured-id"}, {"", DeviceInfo::UniqueIdentifier()}};
+    const Case cases[] = {{"configured-id", "configured-id"},
+                          {"", world->Subsystem<DeviceIdentity>().UniqueIdentifier()}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.configured);
         NewLaunch();

@@ -16,7 +16,7 @@
 #include "gameplay/GameManager.h"
 #include "gameplay/GameplayAutoplay.h"
 #include "gameplay/PlayerAimController.h"
-#include "platform/device/DeviceInfo.h"
+#include "platform/device/DeviceIdentity.h"
 #include "platform/outside/OutsideServices.h"
 #include "platform/resources/SceneLoader.h"
 #include "platform/scene/Random.h"
@@ -36,9 +36,9 @@ class Game {
 public:
     explicit Game(const std::string& data) {
         settings = StoredSettings::Open(data);
-        DeviceInfo::SetDataDirectory(data);
         world = std::make_unique<World>();
         world->Subsystem<SettingsStore>().Use(*settings);
+        world->Subsystem<DeviceIdentity>().SetDataDirectory(data);
         world->Subsystem<Random>().Seed(11);
         LocalServiceSettings services;
         services.dataDirectory = data;

@@ -15,7 +15,7 @@
 #include "gameplay/GameManager.h"
 #include "gameplay/GameplayAutoplay.h"
 #include "platform/base/Log.h"
-#include "platform/device/DeviceInfo.h"
+#include "platform/device/DeviceIdentity.h"
 #include "platform/input/Pointer.h"
 #include "platform/outside/OutsideServices.h"
 #include "platform/resources/SceneLoader.h"
@@ -49,9 +49,9 @@ int Launch(const std::string& data, Run run, int killAfterCommit) {
         setenv("STAGESTRIKE_KILL_AFTER_COMMIT", std::to_string(killAfterCommit).c_str(), 1);
     }
     auto settings = StoredSettings::Open(data);
-    DeviceInfo::SetDataDirectory(data);
     World world;
     world.Subsystem<SettingsStore>().Use(*settings);
+    world.Subsystem<DeviceIdentity>().SetDataDirectory(data);
     world.Subsystem<Random>().Seed(11);
     LocalServiceSettings services;
     services.dataDirectory = data;

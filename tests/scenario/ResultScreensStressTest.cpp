@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "gameplay/GameManager.h"
-#include "platform/device/DeviceInfo.h"
+#include "platform/device/DeviceIdentity.h"
 #include "platform/device/WebOpener.h"
 #include "platform/input/Pointer.h"
 #include "platform/outside/OutsideServices.h"
@@ -96,13 +96,13 @@ protected:
         TemporaryDirectory folder;
         const std::string data = folder.File("data");
         std::unique_ptr<StoredSettings> settings = StoredSettings::Open(data);
-        DeviceInfo::SetDataDirectory(data);
         const std::string opener = WebOpener::OpenerProgram();
         WebOpener::SetOpenerProgram("true");  // taps on the links open nothing here
         Outcome outcome;
         {
             World world;
             world.Subsystem<SettingsStore>().Use(*settings);
+            world.Subsystem<DeviceIdentity>().SetDataDirectory(data);
             world.Subsystem<Random>().Seed(seed);
             LocalServiceSettings services;
             services.dataDirectory = data;

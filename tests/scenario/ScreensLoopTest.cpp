@@ -17,7 +17,7 @@
 #include "core/LevelManager.h"
 #include "gameplay/GameManager.h"
 #include "gameplay/PlayerAimController.h"
-#include "platform/device/DeviceInfo.h"
+#include "platform/device/DeviceIdentity.h"
 #include "platform/input/Pointer.h"
 #include "platform/outside/OutsideServices.h"
 #include "platform/render/Renderer.h"
@@ -63,10 +63,10 @@ public:
 
     Game(const std::string& data, const std::string& shots, bool draw = true) {
         settings = StoredSettings::Open(data);
-        DeviceInfo::SetDataDirectory(data);
         window = draw ? SharedWindow() : nullptr;
         world = std::make_unique<World>();
         world->Subsystem<SettingsStore>().Use(*settings);
+        world->Subsystem<DeviceIdentity>().SetDataDirectory(data);
         world->Subsystem<Random>().Seed(3);
         if (window) {
             // Only the frames that pictures are taken of are drawn, as the headless binary does.

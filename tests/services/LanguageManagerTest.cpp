@@ -4,6 +4,7 @@
 #include <optional>
 
 #include "core/ManagerFixture.h"
+#include "platform/device/DeviceInfo.h"
 #include "services/LanguageManager.h"
 
 namespace {

@@ -25,7 +25,7 @@
 #include "platform/base/UserDataDirectory.h"
 #include "platform/base/Version.h"
 #include "platform/device/AppLifecycle.h"
-#include "platform/device/DeviceInfo.h"
+#include "platform/device/DeviceIdentity.h"
 #include "platform/device/Haptics.h"
 #include "platform/input/BackKey.h"
 #include "platform/input/Pointer.h"
@@ -183,7 +183,6 @@ bool Application::Prepare() {
     if (!moved.empty()) {
         Log::Info("Application: " + moved);
     }
-    DeviceInfo::SetDataDirectory(dataDirectory);
     settings = StoredSettings::Open(dataDirectory);
     stats.Milestone("settings_open");
     if (options.dumpSettings) {
@@ -202,6 +201,7 @@ bool Application::Prepare() {
     stats.KeepAllFrames(options.stats);
     world = std::make_unique<World>();
     world->Subsystem<SettingsStore>().Use(*settings);
+    world->Subsystem<DeviceIdentity>().SetDataDirectory(dataDirectory);
     world->Subsystem<Display>().SetLogicalSize(options.renderWidth, options.renderHeight);
     if (options.seed) {
         world->Subsystem<Random>().Seed(*options.seed);
@@ -246,7 +246,7 @@ bool Application::StartRecordingOrReplay() {
         const RecordedRun::Header& header = pendingReplay->header;
         const std::vector<StoredSettings::Entry> present = settings->Entries();
         if (present.empty()) {
-            DeviceInfo::AdoptIdentifier(header.device);
+            DeviceIdentity::AdoptIdentifierIn(dataDirectory, header.device);
             for (const StoredSettings::Entry& entry : header.settings) {
                 if (entry.isInt) {
                     settings->SetInt(entry.key, entry.intValue);
@@ -299,7 +299,7 @@ bool Application::StartRecordingOrReplay() {
     header.version = Version::Text();
     header.build = RunDigest::OfBuild();
     header.assets = RunDigest::OfAssets(ResourceLoader::Root());
-    header.device = DeviceInfo::UniqueIdentifier();
+    header.device = DeviceIdentity::UniqueIdentifierIn(dataDirectory);
     header.seed = *options.seed;
     header.step = *options.fixedDt;
     header.args = RunArguments::Shaping(options.given);

@@ -1,53 +1,12 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
-#include <fstream>
 #include <optional>
-#include <regex>
 #include <string>
 
 #include "platform/device/DeviceInfo.h"
-#include "support/WorldFixture.h"
 
 namespace {
-
-std::string ReadFile(const std::string& file) {
-    std::ifstream in(file);
-    std::string line;
-    std::getline(in, line);
-    return line;
-}
-
-TEST(DeviceInfoTest, TheIdentifierIsAnonymousAndKeptInTheDataDirectory) {
-    TemporaryDirectory first;
-    TemporaryDirectory second;
-    DeviceInfo::SetDataDirectory(first.Path());
-    const std::string id = DeviceInfo::UniqueIdentifier();
-    EXPECT_TRUE(std::regex_match(
-        id, std::regex("[0-9a-f]{8}-[0-9a-f]{4}-4[0-9a-f]{3}-[89ab][0-9a-f]{3}-[0-9a-f]{12}")))
-        << id;
-    EXPECT_EQ(ReadFile(first.File("device-id")), id);
-
-    // Another data directory is another install; coming back reads the kept one.
-    DeviceInfo::SetDataDirectory(second.Path());
-    EXPECT_NE(DeviceInfo::UniqueIdentifier(), id);
-    DeviceInfo::SetDataDirectory(first.Path());
-    EXPECT_EQ(DeviceInfo::UniqueIdentifier(), id);
-}
-
-TEST(DeviceInfoTest, AMangledIdentifierFileIsReplacedAndAnUnwritableFolderGivesUnknown) {
-    TemporaryDirectory data;
-    std::ofstream(data.File("device-id")) << "12345; rm -rf /\n";
-    DeviceInfo::SetDataDirectory(data.Path());
-    const std::string id = DeviceInfo::UniqueIdentifier();
-    EXPECT_EQ(id.size(), 36u);
-    EXPECT_EQ(ReadFile(data.File("device-id")), id);
-
-    std::ofstream(data.File("plain-file")) << "x";
-    DeviceInfo::SetDataDirectory(data.File("plain-file") + "/inside");
-    EXPECT_EQ(DeviceInfo::UniqueIdentifier(), "unknown");
-    DeviceInfo::SetDataDirectory({});
-}
 
 // Sets locale variables for one test and puts the old values back.
 class LocaleEnvironment {
