@@ -30,8 +30,19 @@ std::string MusicKey() {
     return values != nullptr ? values->MusicIndexText : "MusicIndex";
 }
 
-bool SoundOn(StoredSettings& store) {
-    return store.GetString(SoundKey()).find('1') != std::string::npos;
+bool SwitchOn(StoredSettings& store, const std::string& key) {
+    return store.GetString(key).find('1') != std::string::npos;
+}
+
+// Flips one stored switch and returns its new state; the sound manager hears of it at once, so
+// off silences what plays now and music on comes back in this session.
+bool Flip(StoredSettings& store, const std::string& key) {
+    const bool on = !SwitchOn(store, key);
+    store.SetString(key, on ? "1" : "0");
+    if (SoundManager* sound = SoundManager::Instance.Get(); sound != nullptr) {
+        sound->ApplySwitches();
+    }
+    return on;
 }
 
 void Paint(const ObjectRef<Image>& image, const glm::vec4& color) {
@@ -54,8 +65,10 @@ void OpenLink(std::string AppValueController::*link) {
 
 void UIPopupSettings::Fields(FieldVisitor& v) {
     Field(v, "SoundButtonImage", SoundButtonImage);
+    Field(v, "MusicButtonImage", MusicButtonImage);
     Field(v, "VibrateButtonImage", VibrateButtonImage);
     Field(v, "SoundStateText", SoundStateText);
+    Field(v, "MusicStateText", MusicStateText);
     Field(v, "VibrateStateText", VibrateStateText);
     Field(v, "ActiveColor", ActiveColor);
     Field(v, "DeActiveColor", DeActiveColor);
@@ -65,6 +78,7 @@ void UIPopupSettings::Operations(OperationList& ops) {
     ops.Add("UIUpdate", [this] { UIUpdate(); });
     ops.Add("CheckSprites", [this] { CheckSprites(); });
     ops.Add("SetSoundButton", [this] { SetSoundButton(); });
+    ops.Add("SetMusicButton", [this] { SetMusicButton(); });
     ops.Add("SetVibrateButton", [this] { SetVibrateButton(); });
     ops.Add("SetOkayButton", [this] { SetOkayButton(); });
     ops.Add("PrivacyButton", [this] { PrivacyButton(); });
@@ -89,20 +103,25 @@ void UIPopupSettings::CheckSprites() {
         Paint(VibrateButtonImage, vibrate ? ActiveColor : DeActiveColor);
         Mark(VibrateStateText, vibrate);
     }
-    Paint(SoundButtonImage, SoundOn(SettingsStore::Of(GetWorld())) ? ActiveColor : DeActiveColor);
-    Mark(SoundStateText, SoundOn(SettingsStore::Of(GetWorld())));
+    StoredSettings& store = SettingsStore::Of(GetWorld());
+    const bool sounds = SwitchOn(store, SoundKey());
+    Paint(SoundButtonImage, sounds ? ActiveColor : DeActiveColor);
+    Mark(SoundStateText, sounds);
+    const bool music = SwitchOn(store, MusicKey());
+    Paint(MusicButtonImage, music ? ActiveColor : DeActiveColor);
+    Mark(MusicStateText, music);
 }
 
 void UIPopupSettings::SetSoundButton() {
-    const bool on = !SoundOn(SettingsStore::Of(GetWorld()));
+    const bool on = Flip(SettingsStore::Of(GetWorld()), SoundKey());
     Paint(SoundButtonImage, on ? ActiveColor : DeActiveColor);
     Mark(SoundStateText, on);
-    SettingsStore::Of(GetWorld()).SetString(SoundKey(), on ? "1" : "0");
-    SettingsStore::Of(GetWorld()).SetString(MusicKey(), on ? "1" : "0");
-    // Heard at once: off silences what plays now, on brings the music back in this session.
-    if (SoundManager* sound = SoundManager::Instance.Get(); sound != nullptr) {
-        sound->ApplySwitches();
-    }
+}
+
+void UIPopupSettings::SetMusicButton() {
+    const bool on = Flip(SettingsStore::Of(GetWorld()), MusicKey());
+    Paint(MusicButtonImage, on ? ActiveColor : DeActiveColor);
+    Mark(MusicStateText, on);
 }
 
 void UIPopupSettings::SetVibrateButton() {

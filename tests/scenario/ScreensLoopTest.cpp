@@ -262,7 +262,7 @@ TEST_F(ScreensLoop, AWonLevelPaysOpensTheChestAndTheMenuShowsTheNextLevel) {
     EXPECT_EQ(stored.at("MONEY"), balance);
 }
 
-TEST_F(ScreensLoop, TheStoreUnlocksAnItemAndTheSettingsSwitchSound) {
+TEST_F(ScreensLoop, TheStoreUnlocksAnItemAndTheSettingsSwitchSoundsAndMusic) {
     std::filesystem::create_directories(data);
     Game game(data, shots);
     ASSERT_TRUE(game.WaitFor("UIMainMenu", 5.0f));
@@ -302,6 +302,9 @@ TEST_F(ScreensLoop, TheStoreUnlocksAnItemAndTheSettingsSwitchSound) {
     ASSERT_NE(popup, nullptr);
     EXPECT_TRUE(game.Screen()->GetComponent<UIMainMenu>()->BlockImage->Object().ActiveSelf());
     game.Tap(*popup->Find("Panel/Sound"));
+    EXPECT_EQ(game.settings->GetString("SoundIndex"), "0");
+    EXPECT_EQ(game.settings->GetString("MusicIndex"), "1");  // its own switch
+    game.Tap(*popup->Find("Panel/Music"));
     EXPECT_EQ(game.settings->GetString("SoundIndex"), "0");
     EXPECT_EQ(game.settings->GetString("MusicIndex"), "0");
     game.Step(30);

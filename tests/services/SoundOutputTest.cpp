@@ -21,6 +21,29 @@ namespace {
 struct MixedBuffer {
     int peak = 0;                  // largest sample magnitude, 16-bit
     float crossingsPerSecond = 0;  // sign changes of the left channel: twice the pitch
+    std::vector<float> left;       // the left channel's samples
+
+    // The amplitude of one pitch in the buffer (Goertzel over a Hann window, so a loud tone
+    // elsewhere in the spectrum hardly leaks into it): about the tone's own peak when it sounds.
+    float ToneLevel(float hz) const {
+        const size_t n = left.size();
+        if (n < 2) {
+            return 0.0f;
+        }
+        const double w = 2.0 * kPi * hz / AudioDevice::Frequency();
+        double s1 = 0.0;
+        double s2 = 0.0;
+        for (size_t i = 0; i < n; ++i) {
+            const double hann = 0.5 - 0.5 * std::cos(2.0 * kPi * double(i) / double(n - 1));
+            const double s0 = left[i] * hann + 2.0 * std::cos(w) * s1 - s2;
+            s2 = s1;
+            s1 = s0;
+        }
+        const double power = s1 * s1 + s2 * s2 - 2.0 * std::cos(w) * s1 * s2;
+        return static_cast<float>(std::sqrt(std::max(power, 0.0)) * 4.0 / double(n));
+    }
+
+    static constexpr double kPi = 3.14159265358979;
 };
 
 class OutputCapture {
@@ -71,8 +94,10 @@ private:
         const int channels = std::max(1, AudioDevice::Channels());
         const int frames = bytes / static_cast<int>(sizeof(int16_t)) / channels;
         MixedBuffer buffer;
+        buffer.left.reserve(static_cast<size_t>(std::max(frames, 0)));
         int crossings = 0;
         for (int frame = 0; frame < frames; ++frame) {
+            buffer.left.push_back(samples[frame * channels]);
             for (int c = 0; c < channels; ++c) {
                 buffer.peak = std::max(buffer.peak, std::abs(int(samples[frame * channels + c])));
             }
@@ -154,10 +179,11 @@ protected:
         Step();
     }
 
-    // Flips both stored switches and applies them, as the settings popup does.
-    void Switch(bool on) {
-        store->SetString("SoundIndex", on ? "1" : "0");
-        store->SetString("MusicIndex", on ? "1" : "0");
+    // Sets both stored switches and applies them, as the settings popup's buttons do.
+    void Switch(bool on) { Switch(on, on); }
+    void Switch(bool effects, bool tunes) {
+        store->SetString("SoundIndex", effects ? "1" : "0");
+        store->SetString("MusicIndex", tunes ? "1" : "0");
         sound->ApplySwitches();
     }
 
@@ -243,4 +269,45 @@ TEST_F(SoundOutputTest, TheMusicMovesOnToTheNextTrackWhenOneEnds) {
     for (const MixedBuffer& buffer : capture.Since(after, 6)) {
         EXPECT_TRUE(high(buffer)) << buffer.crossingsPerSecond;
     }
+}
+
+TEST_F(SoundOutputTest, EachSwitchSilencesOnlyItsOwnPart) {
+    // The shot is a 440 Hz tone, the music a 1500 Hz one: each is told apart in the mix by its
+    // pitch.
+    constexpr float kShotHz = 440.0f;
+    constexpr float kMusicHz = 1500.0f;
+    constexpr float kSounds = 2000.0f;  // a tone at this level and above is heard
+    constexpr float kGone = 200.0f;     // below this it is not there
+    const auto both = [&](const MixedBuffer& b) {
+        return b.ToneLevel(kShotHz) > kSounds && b.ToneLevel(kMusicHz) > kSounds;
+    };
+    sound->musicLists = {{"High", 0.8f}};
+    sound->NextPlayMusic();
+    sound->CreateSoundPrefab(SoundManager::SoundID::ShotDrill);
+    Step();
+    ASSERT_TRUE(capture.WaitForOne(capture.Count(), kPatience, both)) << "shot and music together";
+
+    Switch(false, true);  // effects off
+    Step();
+    size_t mark = capture.Count();
+    ASSERT_TRUE(capture.WaitFor(mark, 8));
+    for (const MixedBuffer& buffer : capture.Since(mark, 8)) {
+        EXPECT_LT(buffer.ToneLevel(kShotHz), kGone) << "the shot goes with the effects";
+        EXPECT_GT(buffer.ToneLevel(kMusicHz), kSounds) << "the music plays on";
+    }
+
+    Switch(true, false);  // effects back on, music off
+    sound->CreateSoundPrefab(SoundManager::SoundID::ShotDrill);
+    Step();
+    const auto shotAlone = [&](const MixedBuffer& b) {
+        return b.ToneLevel(kShotHz) > kSounds && b.ToneLevel(kMusicHz) < kGone;
+    };
+    ASSERT_TRUE(capture.WaitForOne(capture.Count(), kPatience, shotAlone))
+        << "a shot is heard with the music off";
+    mark = capture.Count();
+    ASSERT_TRUE(capture.WaitFor(mark, 8));
+    for (const MixedBuffer& buffer : capture.Since(mark, 8)) {
+        EXPECT_LT(buffer.ToneLevel(kMusicHz), kGone) << "the music stays off";
+    }
+    EXPECT_FALSE(sound->SetNextPlayMusic.IsRunning());
 }

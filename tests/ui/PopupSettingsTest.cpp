@@ -5,6 +5,7 @@
 #include "platform/device/Haptics.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Image.h"
+#include "platform/ui/Text.h"
 #include "ui/ScreenFixture.h"
 #include "ui/UIGameplay.h"
 #include "ui/UIMainMenu.h"
@@ -19,10 +20,15 @@ constexpr const char* kPopup = R"({
   "name": "Settings",
   "components": [
     { "type": "UIPopupSettings",
-      "fields": { "SoundButtonImage": "Sound", "VibrateButtonImage": "Vibrate",
+      "fields": { "SoundButtonImage": "Sound", "MusicButtonImage": "Music",
+                  "VibrateButtonImage": "Vibrate", "SoundStateText": "Sound/Mark",
+                  "MusicStateText": "Music/Mark",
                   "ActiveColor": [0, 1, 0, 1], "DeActiveColor": [0.5, 0.5, 0.5, 1] } } ],
   "children": [
-    { "name": "Sound", "components": [ { "type": "Image" } ] },
+    { "name": "Sound", "components": [ { "type": "Image" } ],
+      "children": [ { "name": "Mark", "components": [ { "type": "Text" } ] } ] },
+    { "name": "Music", "components": [ { "type": "Image" } ],
+      "children": [ { "name": "Mark", "components": [ { "type": "Text" } ] } ] },
     { "name": "Vibrate", "components": [ { "type": "Image" } ] }
   ]
 })";
@@ -59,35 +65,48 @@ protected:
     Weapon* weapon = nullptr;
 };
 
-TEST_F(PopupSettingsTest, TheSoundButtonFlipsSoundAndMusicTogether) {
+TEST_F(PopupSettingsTest, TheSoundAndMusicButtonsEachFlipTheirOwnStoredSwitch) {
+    enum class Press { Sound, Music };
     struct Case {
-        const char* sound;
+        const char* what;
+        const char* sound;  // stored before the popup opens
         const char* music;
-        glm::vec4 shown;
-        const char* afterPress;
-        glm::vec4 shownAfter;
+        Press press;
+        const char* soundAfter;
+        const char* musicAfter;
     };
     const Case cases[] = {
-        {"1", "1", kOn, "0", kOff},
-        {"0", "0", kOff, "1", kOn},
-        {"1", "0", kOn, "0", kOff},  // music off in storage: the popup follows the sound switch
-        {"", "1", kOff, "1", kOn},   // a missing switch reads as off
+        {"sounds off, music plays on", "1", "1", Press::Sound, "0", "1"},
+        {"music off, sounds play on", "1", "1", Press::Music, "1", "0"},
+        // A save from when one button switched both: everything stays off but the one pressed.
+        {"old save all off, sounds back", "0", "0", Press::Sound, "1", "0"},
+        {"old save all off, music back", "0", "0", Press::Music, "0", "1"},
+        {"a missing switch reads as off", "", "1", Press::Sound, "1", "1"},
+        {"a missing music switch reads as off", "1", "", Press::Music, "1", "1"},
     };
+    const auto shown = [](const std::string& stored) {
+        return stored.find('1') != std::string::npos ? kOn : kOff;
+    };
+    const auto mark = [](const ObjectRef<Text>& text) { return text->GetText(); };
     for (const Case& c : cases) {
-        SCOPED_TRACE(std::string("sound '") + c.sound + "' music '" + c.music + "'");
+        SCOPED_TRACE(c.what);
         store->SetString("SoundIndex", c.sound);
         store->SetString("MusicIndex", c.music);
         UIPopupSettings* popup = Open();
         ASSERT_NE(popup, nullptr);
-        EXPECT_EQ(popup->SoundButtonImage->color, c.shown);
-        popup->SetSoundButton();
-        EXPECT_EQ(store->GetString("SoundIndex"), c.afterPress);
-        EXPECT_EQ(store->GetString("MusicIndex"), c.afterPress);
-        EXPECT_EQ(popup->SoundButtonImage->color, c.shownAfter);
+        EXPECT_EQ(popup->SoundButtonImage->color, shown(c.sound));
+        EXPECT_EQ(popup->MusicButtonImage->color, shown(c.music));
+        c.press == Press::Sound ? popup->SetSoundButton() : popup->SetMusicButton();
+        EXPECT_EQ(store->GetString("SoundIndex"), c.soundAfter);
+        EXPECT_EQ(store->GetString("MusicIndex"), c.musicAfter);
+        EXPECT_EQ(popup->SoundButtonImage->color, shown(c.soundAfter));
+        EXPECT_EQ(popup->MusicButtonImage->color, shown(c.musicAfter));
+        EXPECT_EQ(mark(popup->SoundStateText), shown(c.soundAfter) == kOn ? "ON" : "OFF");
+        EXPECT_EQ(mark(popup->MusicStateText), shown(c.musicAfter) == kOn ? "ON" : "OFF");
     }
 }
 
-TEST_F(PopupSettingsTest, TheSoundButtonSilencesWhatPlaysAtOnceAndBringsTheMusicBack) {
+TEST_F(PopupSettingsTest, EachButtonSilencesOnlyItsOwnPartAtOnceAndBringsItBack) {
     AudioSource& music = Create("Music").AddComponent<AudioSource>();
     sound.MusicSource = &music;
     sound.musicLists = {{"UI/Click", 0.5f}};
@@ -99,17 +118,26 @@ TEST_F(PopupSettingsTest, TheSoundButtonSilencesWhatPlaysAtOnceAndBringsTheMusic
     UIPopupSettings* popup = Open();
     ASSERT_NE(popup, nullptr);
     const int playingWithPopup = sound.PlayingSoundCount();  // opening it clicked too
+    ASSERT_GE(playingWithPopup, 1);
 
-    popup->SetSoundButton();
-    // Not at the next level, not at the end of the frame: now.
+    // Not at the next level, not at the end of the frame: now, and only the part switched.
+    popup->SetMusicButton();
     EXPECT_FALSE(music.IsPlaying());
-    EXPECT_GE(playingWithPopup, 1);
-    EXPECT_EQ(sound.PlayingSoundCount(), 0);
     EXPECT_FALSE(sound.SetNextPlayMusic.IsRunning());
-
-    popup->SetSoundButton();
+    EXPECT_EQ(sound.PlayingSoundCount(), playingWithPopup);
+    popup->SetMusicButton();
     EXPECT_TRUE(music.IsPlaying());
     EXPECT_TRUE(sound.SetNextPlayMusic.IsRunning());
+
+    popup->SetSoundButton();
+    EXPECT_EQ(sound.PlayingSoundCount(), 0);
+    EXPECT_TRUE(music.IsPlaying());
+    sound.CreateSoundPrefab(SoundManager::SoundID::Click);
+    EXPECT_EQ(sound.PlayingSoundCount(), 0);
+    popup->SetSoundButton();
+    sound.CreateSoundPrefab(SoundManager::SoundID::Click);
+    EXPECT_EQ(sound.PlayingSoundCount(), 1);
+    EXPECT_TRUE(music.IsPlaying());
 }
 
 TEST_F(PopupSettingsTest, TheVibrationButtonStoresTheStateAndSilencesHapticsAtOnce) {

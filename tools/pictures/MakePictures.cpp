@@ -261,6 +261,16 @@ void Icons() {
     }
     {
         Canvas c(96, 96);
+        // Two beamed quavers: tilted heads, stems rising on their right, a thick beam.
+        const Shape heads = Union(Rotate(Ellipse({30, 72}, {15, 11}), {30, 72}, -20),
+                                  Rotate(Ellipse({70, 64}, {15, 11}), {70, 64}, -20));
+        const Shape stems = Union(Box({41, 44}, {4, 28}), Box({81, 36}, {4, 28}));
+        const Shape beam = Polygon({{37, 14}, {85, 6}, {85, 22}, {37, 30}});
+        c.Fill(Union(heads, Union(stems, beam)), w);
+        Save(c, "UI/IconMusic");
+    }
+    {
+        Canvas c(96, 96);
         const Shape phone = Subtract(Box({48, 48}, {18, 32}, 6), Box({48, 46}, {12, 22}, 2));
         Shape marks = Union(Segment({16, 30}, {16, 66}, 6), Segment({80, 30}, {80, 66}, 6));
         marks = Union(marks, Union(Segment({6, 38}, {6, 58}, 5), Segment({90, 38}, {90, 58}, 5)));

@@ -543,7 +543,7 @@ def settings():
     p = "."
 
     def switch(name, pos, picture, caption, operation):
-        return button(name, pos, (280, 280), "UI/Tile", [(p, "UIPopupSettings", operation)], [
+        return button(name, pos, (250, 280), "UI/Tile", [(p, "UIPopupSettings", operation)], [
             icon("Icon", picture, (110, 110), (0, 50)),
             label("Caption", caption, 28, (0, -32), (220, 50)),
             node("State", (0, -92), [rect((120, 56)), image("UI/Pill", [0.10, 0.12, 0.26, 0.85])], [
@@ -558,15 +558,18 @@ def settings():
 
     return node("UIPopupSettings", comps=dim_backdrop() + [
         {"type": "UIPopupSettings", "fields": {
-            "SoundButtonImage": "Panel/Sound", "VibrateButtonImage": "Panel/Vibrate",
-            "SoundStateText": "Panel/Sound/State/Mark", "VibrateStateText": "Panel/Vibrate/State/Mark",
+            "SoundButtonImage": "Panel/Sound", "MusicButtonImage": "Panel/Music",
+            "VibrateButtonImage": "Panel/Vibrate",
+            "SoundStateText": "Panel/Sound/State/Mark", "MusicStateText": "Panel/Music/State/Mark",
+            "VibrateStateText": "Panel/Vibrate/State/Mark",
             "ActiveColor": [0.30, 0.82, 0.38, 1], "DeActiveColor": [0.62, 0.65, 0.74, 1]}},
         screen_animation("Popup")], children=[
         node("Panel", (0, 0), [rect((900, 1100)), image("UI/Panel")], [
             node("Ribbon", (0, 520), [rect((880, 220)), image("UI/RibbonGold")], [
                 label("Title", "SETTINGS", 66, (0, 16), (700, 120))]),
-            switch("Sound", (-170, 210), "UI/IconSound", "SOUND", "SetSoundButton"),
-            switch("Vibrate", (170, 210), "UI/IconVibrate", "VIBRATION", "SetVibrateButton"),
+            switch("Sound", (-270, 210), "UI/IconSound", "SOUNDS", "SetSoundButton"),
+            switch("Music", (0, 210), "UI/IconMusic", "MUSIC", "SetMusicButton"),
+            switch("Vibrate", (270, 210), "UI/IconVibrate", "VIBRATION", "SetVibrateButton"),
             link("Privacy", (0, -40), "Privacy Policy", "PrivacyButton"),
             link("UserAgreement", (0, -140), "User Agreement", "UserAgreementButton"),
             link("License", (0, -240), "License Agreement", "LicenseAgreementButton"),
