@@ -3,7 +3,6 @@
 #include <string>
 
 #include "core/AppValueController.h"
-#include "platform/device/WebOpener.h"
 #include "platform/resources/Fields.h"
 #include "platform/scene/World.h"
 #include "platform/storage/SettingsStore.h"
@@ -55,9 +54,10 @@ void Mark(const ObjectRef<Text>& label, bool on) {
     ScreenControls::SetLabel(label, on ? "ON" : "OFF");
 }
 
-void OpenLink(std::string AppValueController::*link) {
+// A document that cannot be opened says so, as the menu's links do.
+void OpenDocument(UIPopupSettings& popup, std::string AppValueController::*link) {
     if (AppValueController* values = AppValueController::Instance.Get(); values != nullptr) {
-        WebOpener::Open(values->*link);
+        ScreenControls::OpenLinkOrNotify(popup, values->*link, popup.LinkNotice);
     }
 }
 
@@ -70,6 +70,7 @@ void UIPopupSettings::Fields(FieldVisitor& v) {
     Field(v, "SoundStateText", SoundStateText);
     Field(v, "MusicStateText", MusicStateText);
     Field(v, "VibrateStateText", VibrateStateText);
+    Field(v, "LinkNotice", LinkNotice);
     Field(v, "ActiveColor", ActiveColor);
     Field(v, "DeActiveColor", DeActiveColor);
 }
@@ -158,13 +159,13 @@ void UIPopupSettings::SetOkayButton() {
 }
 
 void UIPopupSettings::PrivacyButton() {
-    OpenLink(&AppValueController::PrivacyLink);
+    OpenDocument(*this, &AppValueController::PrivacyLink);
 }
 
 void UIPopupSettings::UserAgreementButton() {
-    OpenLink(&AppValueController::UserAgreementLink);
+    OpenDocument(*this, &AppValueController::UserAgreementLink);
 }
 
 void UIPopupSettings::LicenseAgreementButton() {
-    OpenLink(&AppValueController::LicenseAgreementLink);
+    OpenDocument(*this, &AppValueController::LicenseAgreementLink);
 }

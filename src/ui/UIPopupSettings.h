@@ -23,6 +23,7 @@ public:
     ObjectRef<Text> SoundStateText;
     ObjectRef<Text> MusicStateText;
     ObjectRef<Text> VibrateStateText;
+    ObjectRef<Text> LinkNotice;  // shown for a moment when a document cannot be opened
     glm::vec4 ActiveColor{0.30f, 0.80f, 0.35f, 1.0f};    // a switch that is on
     glm::vec4 DeActiveColor{0.55f, 0.57f, 0.62f, 1.0f};  // a switch that is off
 

@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
 #include "platform/audio/AudioSource.h"
-
 #include "platform/device/Haptics.h"
+#include "platform/device/WebOpener.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
@@ -22,14 +22,15 @@ constexpr const char* kPopup = R"({
     { "type": "UIPopupSettings",
       "fields": { "SoundButtonImage": "Sound", "MusicButtonImage": "Music",
                   "VibrateButtonImage": "Vibrate", "SoundStateText": "Sound/Mark",
-                  "MusicStateText": "Music/Mark",
+                  "MusicStateText": "Music/Mark", "LinkNotice": "Notice",
                   "ActiveColor": [0, 1, 0, 1], "DeActiveColor": [0.5, 0.5, 0.5, 1] } } ],
   "children": [
     { "name": "Sound", "components": [ { "type": "Image" } ],
       "children": [ { "name": "Mark", "components": [ { "type": "Text" } ] } ] },
     { "name": "Music", "components": [ { "type": "Image" } ],
       "children": [ { "name": "Mark", "components": [ { "type": "Text" } ] } ] },
-    { "name": "Vibrate", "components": [ { "type": "Image" } ] }
+    { "name": "Vibrate", "components": [ { "type": "Image" } ] },
+    { "name": "Notice", "active": false, "components": [ { "type": "Text" } ] }
   ]
 })";
 
@@ -152,6 +153,47 @@ TEST_F(PopupSettingsTest, TheVibrationButtonStoresTheStateAndSilencesHapticsAtOn
     EXPECT_EQ(store->GetString("VibrateActive"), "Active");
     EXPECT_EQ(popup->VibrateButtonImage->color, kOn);
     EXPECT_TRUE(world->Subsystem<Haptics>().IsEnabled());
+}
+
+TEST_F(PopupSettingsTest, ADocumentThatCannotBeOpenedShowsTheNoticeForAMoment) {
+    using Button = void (UIPopupSettings::*)();
+    struct Case {
+        const char* what;
+        Button press;
+        std::string AppValueController::*link;
+        const char* address;
+        const char* opener;
+        bool noticeShown;
+    };
+    const Case cases[] = {
+        {"privacy, opened", &UIPopupSettings::PrivacyButton, &AppValueController::PrivacyLink,
+         "https://example.org/privacy", "true", false},
+        {"privacy, no opener", &UIPopupSettings::PrivacyButton, &AppValueController::PrivacyLink,
+         "https://example.org/privacy", "stagestrike-no-such-opener", true},
+        {"user agreement, no opener", &UIPopupSettings::UserAgreementButton,
+         &AppValueController::UserAgreementLink, "https://example.org/terms",
+         "stagestrike-no-such-opener", true},
+        {"licence, no opener", &UIPopupSettings::LicenseAgreementButton,
+         &AppValueController::LicenseAgreementLink, "https://example.org/licence",
+         "stagestrike-no-such-opener", true},
+        {"licence, refused address", &UIPopupSettings::LicenseAgreementButton,
+         &AppValueController::LicenseAgreementLink, "", "true", true},
+    };
+    const std::string opener = WebOpener::OpenerProgram();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        WebOpener::SetOpenerProgram(c.opener);
+        values.*c.link = c.address;
+        UIPopupSettings* popup = Open();
+        ASSERT_NE(popup, nullptr);
+        SceneObject& notice = popup->LinkNotice->Object();
+        EXPECT_FALSE(notice.ActiveSelf());
+        (popup->*c.press)();
+        EXPECT_EQ(notice.ActiveSelf(), c.noticeShown);
+        Advance(3.0f);
+        EXPECT_FALSE(notice.ActiveSelf()) << "the notice goes again by itself";
+    }
+    WebOpener::SetOpenerProgram(opener);
 }
 
 TEST_F(PopupSettingsTest, OkayOverTheMenuHidesItsBlockerAndLeavesTheLevelUnstarted) {

@@ -135,6 +135,13 @@ def star_pill(name, pos, label_name):
     ])
 
 
+def link_notice(pos):
+    """What a screen shows for a moment when a link or document cannot be opened: white on a
+    dark pill, so it reads over the bright level as well as over a popup's veil."""
+    return node("LinkNotice", pos, [rect((860, 100)), image("UI/Pill", [0.10, 0.12, 0.26, 0.95]),
+                                    text("The link could not be opened", 40, WHITE)], active=False)
+
+
 def screen_animation(name):
     return {"type": "UIScreenAnimation", "fields": {"Animation": "UIAnimations/" + name}}
 
@@ -200,8 +207,7 @@ def main_menu():
                    [icon("Icon", "UI/IconChat", (80, 80), (0, 6)),
                     label("Caption", "TWITTER", 30, (0, -112), (200, 50))]),
         ]),
-        node("LinkNotice", (0, -600), [rect((860, 100)), image("UI/Pill", [1, 1, 1, 0.95]),
-                                        text("The link could not be opened", 40, INK)], active=False),
+        link_notice((0, -600)),
         blocker("Block", dim=True),
     ])
 
@@ -561,7 +567,7 @@ def settings():
             "SoundButtonImage": "Panel/Sound", "MusicButtonImage": "Panel/Music",
             "VibrateButtonImage": "Panel/Vibrate",
             "SoundStateText": "Panel/Sound/State/Mark", "MusicStateText": "Panel/Music/State/Mark",
-            "VibrateStateText": "Panel/Vibrate/State/Mark",
+            "VibrateStateText": "Panel/Vibrate/State/Mark", "LinkNotice": "LinkNotice",
             "ActiveColor": [0.30, 0.82, 0.38, 1], "DeActiveColor": [0.62, 0.65, 0.74, 1]}},
         screen_animation("Popup")], children=[
         node("Panel", (0, 0), [rect((900, 1100)), image("UI/Panel")], [
@@ -576,6 +582,7 @@ def settings():
             button("Okay", (0, -420), (560, 170), "UI/ButtonGreen", [(p, "UIPopupSettings", "SetOkayButton")],
                    [label("Caption", "OKAY", 64, (0, 8), (500, 100))]),
         ]),
+        link_notice((0, -650)),
     ])
 
 
