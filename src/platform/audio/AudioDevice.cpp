@@ -99,6 +99,16 @@ int ToMixerVolume(float volume) {
     return static_cast<int>(std::clamp(volume, 0.0f, 1.0f) * MIX_MAX_VOLUME + 0.5f);
 }
 
+// The mixer marks a paused channel with the tick count of the pause, and a mark of zero reads as
+// "not paused". A pause within the first millisecond after start-up would be lost, so it waits
+// for the clock to leave zero first.
+void PauseChannels(int which) {
+    while (SDL_GetTicks64() == 0) {
+        SDL_Delay(1);
+    }
+    Mix_Pause(which);
+}
+
 }  // namespace
 
 namespace AudioDevice {
@@ -129,7 +139,7 @@ bool EnsureOpen() {
     state.channelStates.resize(Mix_AllocateChannels(kInitialChannels));
     state.open = true;
     if (state.paused) {
-        Mix_Pause(-1);
+        PauseChannels(-1);
         Mix_PauseMusic();
     }
     return true;
@@ -211,7 +221,7 @@ Voice Play(const std::shared_ptr<AudioClip>& clip, float volume, bool loop, Plac
         return {};
     }
     if (state.paused) {
-        Mix_Pause(channel);
+        PauseChannels(channel);
     }
     ChannelState& slot = state.channelStates[channel];
     slot.serial = state.nextSerial++;
@@ -284,7 +294,7 @@ void SetPaused(bool paused) {
         return;
     }
     if (paused) {
-        Mix_Pause(-1);
+        PauseChannels(-1);
         Mix_PauseMusic();
     } else {
         Mix_Resume(-1);
