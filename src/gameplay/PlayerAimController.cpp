@@ -113,7 +113,7 @@ void PlayerAimController::SetAim() {
     }
     // A press that began on a button, or on a screen that takes presses, belongs to the UI for
     // as long as it lasts: it neither aims nor fires.
-    const bool pressForPlay = !UiSystem::PointerPressIsOnUi();
+    const bool pressForPlay = !UiSystem::PressIsOnUi(GetWorld());
     if (input.WentDown() && pressForPlay) {
         PressSnap(pointer);
     }

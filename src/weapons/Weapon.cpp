@@ -78,7 +78,7 @@ void Weapon::GunSetUp() {
 bool Weapon::CanFire() const {
     const Character* character = Character::Instance.Get();
     AnimationController* controller = animator.Get();
-    return GetWorld().Subsystem<Pointer>().Held() && !UiSystem::PointerPressIsOnUi() &&
+    return GetWorld().Subsystem<Pointer>().Held() && !UiSystem::PressIsOnUi(GetWorld()) &&
            BulletCount >= 1 && !Reloading && controller != nullptr &&
            controller->IsInState(IdleAnimationName) && Active &&
            (character == nullptr || !character->IsMoveable);

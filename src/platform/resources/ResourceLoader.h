@@ -17,7 +17,8 @@ class World;
 // which logs what is wrong and returns null for a missing or malformed asset.
 class ResourceLoader {
 public:
-    // The asset folder; by default AssetLocation::Default().
+    // The asset folder; by default AssetLocation::Default(). One for the process, as the cache
+    // of what is loaded from it is: every world of the process shares the assets it loaded.
     static void SetRoot(std::string directory);
     static const std::string& Root();
 

@@ -104,12 +104,8 @@ Graphic* UiSystem::TopmostAt(const World& world, glm::vec2 screen) {
     return nullptr;
 }
 
-bool UiSystem::PointerPressIsOnUi() {
-    World* world = World::Current();
-    if (world == nullptr) {
-        return false;
-    }
-    const UiSystem* system = world->FindSubsystem<UiSystem>();
+bool UiSystem::PressIsOnUi(const World& world) {
+    const UiSystem* system = world.FindSubsystem<UiSystem>();
     return system != nullptr && system->PressOnUi();
 }
 

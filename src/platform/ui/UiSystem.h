@@ -38,8 +38,8 @@ public:
 
     // Whether the press under way (or the last one) landed on a widget.
     bool PressOnUi() const { return pressOnUi; }
-    // Shorthand for the current world.
-    static bool PointerPressIsOnUi();
+    // The same for a world that may have no interface (false there).
+    static bool PressIsOnUi(const World& world);
 
     void Update();
 

@@ -100,7 +100,25 @@ protected:
 TEST_F(UiPressTest, APressOnAButtonReachesTheButtonOnly) {
     Tap({540, 960});
     EXPECT_EQ(recorder->heard, std::vector<std::string>{"UIChange 7"});
-    EXPECT_TRUE(UiSystem::PointerPressIsOnUi());
+    EXPECT_TRUE(UiSystem::PressIsOnUi(*world));
+}
+
+// Whether a press belongs to the interface is a question for the world it was made in: a game
+// made later, with its own interface and no press on it, neither hides the press nor sees it.
+TEST_F(UiPressTest, APressOnTheInterfaceIsOnlyInItsOwnWorld) {
+    Input().InjectDown({540, 960});
+    Step();
+    World other;
+    other.CreateObject("Canvas").AddComponent<Canvas>();
+    other.Step(kFrameTime);
+    EXPECT_TRUE(UiSystem::PressIsOnUi(*world));
+    EXPECT_FALSE(UiSystem::PressIsOnUi(other));
+    other.Subsystem<Pointer>().InjectDown({540, 960});
+    other.Step(kFrameTime);
+    EXPECT_FALSE(UiSystem::PressIsOnUi(other)) << "an empty canvas takes no press";
+    EXPECT_TRUE(UiSystem::PressIsOnUi(*world));
+    World empty;
+    EXPECT_FALSE(UiSystem::PressIsOnUi(empty)) << "no interface at all";
 }
 
 TEST_F(UiPressTest, APressOnTheBackgroundGoesToTheScreensReceiver) {
