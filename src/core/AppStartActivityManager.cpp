@@ -16,18 +16,18 @@
 ObjectRef<AppStartActivityManager> AppStartActivityManager::Instance;
 
 void AppStartActivityManager::Fields(FieldVisitor& v) {
-    Field(v, "AppValueControllerPrefab", AppValueControllerPrefab);
-    Field(v, "LanguageManagerPrefab", LanguageManagerPrefab);
-    Field(v, "UILoadingCanvasPrefab", UILoadingCanvasPrefab);
-    Field(v, "SoundManagerPrefab", SoundManagerPrefab);
-    Field(v, "AutoQualityManagerPrefab", AutoQualityManagerPrefab);
-    Field(v, "AdsManagerPrefab", AdsManagerPrefab);
-    Field(v, "GameAnalyticsManager", GameAnalyticsManager);
-    Field(v, "UIManagerPrefab", UIManagerPrefab);
-    Field(v, "FacebookManager", FacebookManager);
-    Field(v, "VibrationsControllerPrefab", VibrationsControllerPrefab);
-    Field(v, "VFXManagerPrefab", VFXManagerPrefab);
-    Field(v, "LevelManagerPrefab", LevelManagerPrefab);
+    STAGESTRIKE_FIELD(v, AppValueControllerPrefab);
+    STAGESTRIKE_FIELD(v, LanguageManagerPrefab);
+    STAGESTRIKE_FIELD(v, UILoadingCanvasPrefab);
+    STAGESTRIKE_FIELD(v, SoundManagerPrefab);
+    STAGESTRIKE_FIELD(v, AutoQualityManagerPrefab);
+    STAGESTRIKE_FIELD(v, AdsManagerPrefab);
+    STAGESTRIKE_FIELD(v, GameAnalyticsManager);
+    STAGESTRIKE_FIELD(v, UIManagerPrefab);
+    STAGESTRIKE_FIELD(v, FacebookManager);
+    STAGESTRIKE_FIELD(v, VibrationsControllerPrefab);
+    STAGESTRIKE_FIELD(v, VFXManagerPrefab);
+    STAGESTRIKE_FIELD(v, LevelManagerPrefab);
 }
 
 // The start scene's own object takes the instance whatever was there.

@@ -17,15 +17,15 @@ constexpr int32_t kMostLevelsPassed = std::numeric_limits<int32_t>::max() - 1;
 }  // namespace
 
 void LevelManager::Fields(FieldVisitor& v) {
-    Field(v, "EnemyCharacter", EnemyCharacter);
-    Field(v, "levelControl", levelControl);
-    Field(v, "CurrentLevel", CurrentLevel);
-    Field(v, "StoredKey_LEVELINDEX", StoredKey_LEVELINDEX);
-    Field(v, "StoredKey_ACTUALINDEX", StoredKey_ACTUALINDEX);
-    Field(v, "LevelIndex", LevelIndex);
-    Field(v, "ActualIndex", ActualIndex);
-    Field(v, "StageIndex", StageIndex);
-    Field(v, "LastStageIndex", LastStageIndex);
+    STAGESTRIKE_FIELD(v, EnemyCharacter);
+    STAGESTRIKE_FIELD(v, levelControl);
+    STAGESTRIKE_FIELD(v, CurrentLevel);
+    STAGESTRIKE_FIELD(v, StoredKey_LEVELINDEX);
+    STAGESTRIKE_FIELD(v, StoredKey_ACTUALINDEX);
+    STAGESTRIKE_FIELD(v, LevelIndex);
+    STAGESTRIKE_FIELD(v, ActualIndex);
+    STAGESTRIKE_FIELD(v, StageIndex);
+    STAGESTRIKE_FIELD(v, LastStageIndex);
 }
 
 void LevelManager::Operations(OperationList& ops) {

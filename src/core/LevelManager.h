@@ -34,19 +34,19 @@ public:
         AssetRef<Material> Water;
 
         void Fields(FieldVisitor& v) {
-            Field(v, "ElementName", ElementName);
-            Field(v, "LevelEnvrionmentPrefab", LevelEnvrionmentPrefab);
-            Field(v, "CurrentLevelWeapon", CurrentLevelWeapon);
-            Field(v, "FogColor", FogColor);
-            Field(v, "SkyboxMaterial", SkyboxMaterial);
-            Field(v, "Water", Water);
+            STAGESTRIKE_FIELD(v, ElementName);
+            STAGESTRIKE_FIELD(v, LevelEnvrionmentPrefab);
+            STAGESTRIKE_FIELD(v, CurrentLevelWeapon);
+            STAGESTRIKE_FIELD(v, FogColor);
+            STAGESTRIKE_FIELD(v, SkyboxMaterial);
+            STAGESTRIKE_FIELD(v, Water);
         }
     };
 
     struct LevelControl {
         std::vector<Level> levels;
 
-        void Fields(FieldVisitor& v) { Field(v, "levels", levels); }
+        void Fields(FieldVisitor& v) { STAGESTRIKE_FIELD(v, levels); }
     };
 
     // An entry of the enemy catalogue; entry k describes enemy kind k.
@@ -56,9 +56,9 @@ public:
         std::string ResourcesName;  // joined to the enemy folder of AppValueController
 
         void Fields(FieldVisitor& v) {
-            Field(v, "ElementName", ElementName);
-            Field(v, "EnemyCharacterID", EnemyCharacterID);
-            Field(v, "ResourcesName", ResourcesName);
+            STAGESTRIKE_FIELD(v, ElementName);
+            STAGESTRIKE_FIELD(v, EnemyCharacterID);
+            STAGESTRIKE_FIELD(v, ResourcesName);
         }
     };
 

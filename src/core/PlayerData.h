@@ -15,11 +15,11 @@ struct PlayerData {
     std::string AvatarIndex;
 
     void Fields(FieldVisitor& v) {
-        Field(v, "ID", ID);
-        Field(v, "name", name);
-        Field(v, "VIP", VIP);
-        Field(v, "DeviceID", DeviceID);
-        Field(v, "LoginActive", LoginActive);
-        Field(v, "AvatarIndex", AvatarIndex);
+        STAGESTRIKE_FIELD(v, ID);
+        STAGESTRIKE_FIELD(v, name);
+        STAGESTRIKE_FIELD(v, VIP);
+        STAGESTRIKE_FIELD(v, DeviceID);
+        STAGESTRIKE_FIELD(v, LoginActive);
+        STAGESTRIKE_FIELD(v, AvatarIndex);
     }
 };

@@ -12,12 +12,12 @@
 ObjectRef<AdsManager> AdsManager::Instance;
 
 void AdsManager::Fields(FieldVisitor& v) {
-    Field(v, "gameIDAndroid", gameIDAndroid);
-    Field(v, "Rewarded_Android", Rewarded_Android);
-    Field(v, "reward2X", reward2X);
-    Field(v, "SkıpLevel", SkıpLevel);
-    Field(v, "whichRewardSelect", whichRewardSelect);
-    Field(v, "testMode", testMode);
+    STAGESTRIKE_FIELD(v, gameIDAndroid);
+    STAGESTRIKE_FIELD(v, Rewarded_Android);
+    STAGESTRIKE_FIELD(v, reward2X);
+    STAGESTRIKE_FIELD(v, SkıpLevel);
+    STAGESTRIKE_FIELD(v, whichRewardSelect);
+    STAGESTRIKE_FIELD(v, testMode);
 }
 
 void AdsManager::Operations(OperationList& ops) {

@@ -9,8 +9,8 @@
 #include "platform/ui/Text.h"
 
 void RewardedVideoOverlay::Fields(FieldVisitor& v) {
-    Field(v, "Panel", Panel);
-    Field(v, "CountdownText", CountdownText);
+    STAGESTRIKE_FIELD(v, Panel);
+    STAGESTRIKE_FIELD(v, CountdownText);
 }
 
 void RewardedVideoOverlay::Operations(OperationList& ops) {

@@ -35,20 +35,20 @@ void ApplyMaterial(SceneObject* object, AssetRef<Material>& material) {
 }  // namespace
 
 void AICharacter::Fields(FieldVisitor& v) {
-    Field(v, "Used", Used);
-    Field(v, "animator", animator);
-    Field(v, "rigidbodies", rigidbodies);
-    Field(v, "colliders", colliders);
-    Field(v, "WhichStageIndexChar", WhichStageIndexChar);
-    Field(v, "MoveSpeed", MoveSpeed);
-    Field(v, "NearByDistance", NearByDistance);
-    Field(v, "AnimationWalkID", AnimationWalkID);
-    Field(v, "AnimationAttackID", AnimationAttackID);
-    Field(v, "DeathBodyMaterial", DeathBodyMaterial);
-    Field(v, "DeathFaceMaterial", DeathFaceMaterial);
-    Field(v, "Body", Body);
-    Field(v, "Face", Face);
-    Field(v, "FallStartSpeed", FallStartSpeed);
+    STAGESTRIKE_FIELD(v, Used);
+    STAGESTRIKE_FIELD(v, animator);
+    STAGESTRIKE_FIELD(v, rigidbodies);
+    STAGESTRIKE_FIELD(v, colliders);
+    STAGESTRIKE_FIELD(v, WhichStageIndexChar);
+    STAGESTRIKE_FIELD(v, MoveSpeed);
+    STAGESTRIKE_FIELD(v, NearByDistance);
+    STAGESTRIKE_FIELD(v, AnimationWalkID);
+    STAGESTRIKE_FIELD(v, AnimationAttackID);
+    STAGESTRIKE_FIELD(v, DeathBodyMaterial);
+    STAGESTRIKE_FIELD(v, DeathFaceMaterial);
+    STAGESTRIKE_FIELD(v, Body);
+    STAGESTRIKE_FIELD(v, Face);
+    STAGESTRIKE_FIELD(v, FallStartSpeed);
 }
 
 void AICharacter::Operations(OperationList& ops) {

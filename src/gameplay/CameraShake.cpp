@@ -21,10 +21,10 @@ float Wave(float t, float phase) {
 }  // namespace
 
 void CameraShake::Fields(FieldVisitor& v) {
-    Field(v, "MaxOffset", MaxOffset);
-    Field(v, "MaxTurn", MaxTurn);
-    Field(v, "Duration", Duration);
-    Field(v, "ReachDistance", ReachDistance);
+    STAGESTRIKE_FIELD(v, MaxOffset);
+    STAGESTRIKE_FIELD(v, MaxTurn);
+    STAGESTRIKE_FIELD(v, Duration);
+    STAGESTRIKE_FIELD(v, ReachDistance);
 }
 
 void CameraShake::AtExplosion(const glm::vec3& worldPoint) {

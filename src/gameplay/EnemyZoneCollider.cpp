@@ -9,8 +9,8 @@
 #include "weapons/Bullet.h"
 
 void EnemyZoneCollider::Fields(FieldVisitor& v) {
-    Field(v, "bullet", bullet);
-    Field(v, "InZoneEnemies", InZoneEnemies);
+    STAGESTRIKE_FIELD(v, bullet);
+    STAGESTRIKE_FIELD(v, InZoneEnemies);
 }
 
 void EnemyZoneCollider::OnTriggerEnter(Collider& other) {

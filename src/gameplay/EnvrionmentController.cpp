@@ -5,7 +5,7 @@
 #include "platform/scene/SceneObject.h"
 
 void EnvrionmentController::Fields(FieldVisitor& v) {
-    Field(v, "stageParents", stageParents);
+    STAGESTRIKE_FIELD(v, stageParents);
 }
 
 void EnvrionmentController::OnCreated() {

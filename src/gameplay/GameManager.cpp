@@ -33,33 +33,33 @@ GameManager::GameManager() = default;
 GameManager::~GameManager() = default;
 
 void GameManager::StageData::Fields(FieldVisitor& v) {
-    Field(v, "EnemyChars", EnemyChars);
+    STAGESTRIKE_FIELD(v, EnemyChars);
 }
 
 void GameManager::WeaponClass::Fields(FieldVisitor& v) {
-    Field(v, "ElementName", ElementName);
-    Field(v, "weaponType", weaponType);
-    Field(v, "weapon", weapon);
+    STAGESTRIKE_FIELD(v, ElementName);
+    STAGESTRIKE_FIELD(v, weaponType);
+    STAGESTRIKE_FIELD(v, weapon);
 }
 
 void GameManager::Fields(FieldVisitor& v) {
-    Field(v, "Weapons", Weapons);
-    Field(v, "CurrentWeeapon", CurrentWeeapon);
-    Field(v, "CurrentWeeaponObject", CurrentWeeaponObject);
-    Field(v, "CurrentLevelParentObject", CurrentLevelParentObject);
-    Field(v, "WaterPlane", WaterPlane);
-    Field(v, "MoveWaitValue", MoveWaitValue);
-    Field(v, "CurrentLevelMaxEnemyCount", CurrentLevelMaxEnemyCount);
-    Field(v, "CurrentHitEnemyCount", CurrentHitEnemyCount);
-    Field(v, "Stage_Camera_Waypoint_Pos_Offset", Stage_Camera_Waypoint_Pos_Offset);
-    Field(v, "Stage_Camera_Waypoint_Euler_Offset", Stage_Camera_Waypoint_Euler_Offset);
-    Field(v, "OneTime", OneTime);
-    Field(v, "ShootableStageIndex", ShootableStageIndex);
-    Field(v, "stageDatas", stageDatas);
-    Field(v, "stageData", stageData);
-    Field(v, "vFXID", vFXID);
-    Field(v, "VfxCamPoint1", VfxCamPoint1);
-    Field(v, "VfxCamPoint2", VfxCamPoint2);
+    STAGESTRIKE_FIELD(v, Weapons);
+    STAGESTRIKE_FIELD(v, CurrentWeeapon);
+    STAGESTRIKE_FIELD(v, CurrentWeeaponObject);
+    STAGESTRIKE_FIELD(v, CurrentLevelParentObject);
+    STAGESTRIKE_FIELD(v, WaterPlane);
+    STAGESTRIKE_FIELD(v, MoveWaitValue);
+    STAGESTRIKE_FIELD(v, CurrentLevelMaxEnemyCount);
+    STAGESTRIKE_FIELD(v, CurrentHitEnemyCount);
+    STAGESTRIKE_FIELD(v, Stage_Camera_Waypoint_Pos_Offset);
+    STAGESTRIKE_FIELD(v, Stage_Camera_Waypoint_Euler_Offset);
+    STAGESTRIKE_FIELD(v, OneTime);
+    STAGESTRIKE_FIELD(v, ShootableStageIndex);
+    STAGESTRIKE_FIELD(v, stageDatas);
+    STAGESTRIKE_FIELD(v, stageData);
+    STAGESTRIKE_FIELD(v, vFXID);
+    STAGESTRIKE_FIELD(v, VfxCamPoint1);
+    STAGESTRIKE_FIELD(v, VfxCamPoint2);
 }
 
 void GameManager::Operations(OperationList& ops) {

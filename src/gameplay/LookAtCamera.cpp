@@ -4,7 +4,7 @@
 #include "platform/resources/Fields.h"
 
 void LookAtCamera::Fields(FieldVisitor& v) {
-    Field(v, "camera", camera);
+    STAGESTRIKE_FIELD(v, camera);
 }
 
 void LookAtCamera::OnFirstRun() {

@@ -15,31 +15,31 @@
 ObjectRef<PlayerAimController> PlayerAimController::Instance;
 
 void PlayerAimController::Fields(FieldVisitor& v) {
-    Field(v, "Player", Player);
-    Field(v, "PlayerForward", PlayerForward);
-    Field(v, "FirePoint", FirePoint);
-    Field(v, "FirePointReturnDefaultPosRotActive", FirePointReturnDefaultPosRotActive);
-    Field(v, "FirePointFakeOffset", FirePointFakeOffset);
-    Field(v, "FirePointStartRot", FirePointStartRot);
-    Field(v, "MainCamera", MainCamera);
-    Field(v, "RayMaxLength", RayMaxLength);
-    Field(v, "CameraHeightDive", CameraHeightDive);
-    Field(v, "SwipeSpeedHorizontal", SwipeSpeedHorizontal);
-    Field(v, "SwipeSpeedVertical", SwipeSpeedVertical);
-    Field(v, "PointRotateSpeed", PointRotateSpeed);
-    Field(v, "MinHorizontalClamp", MinHorizontalClamp);
-    Field(v, "MaxHorizontalClamp", MaxHorizontalClamp);
-    Field(v, "MinVerticalClamp", MinVerticalClamp);
-    Field(v, "MaxVerticalClamp", MaxVerticalClamp);
-    Field(v, "PreMousePosition", PreMousePosition);
-    Field(v, "CurrentMousePosition", CurrentMousePosition);
-    Field(v, "DeltaMousePosition", DeltaMousePosition);
-    Field(v, "TempEuler", TempEuler);
-    Field(v, "direction", direction);
-    Field(v, "isMovingPlayer", isMovingPlayer);
-    Field(v, "Active", Active);
-    Field(v, "Pressed", Pressed);
-    Field(v, "tempoffset2", tempoffset2);
+    STAGESTRIKE_FIELD(v, Player);
+    STAGESTRIKE_FIELD(v, PlayerForward);
+    STAGESTRIKE_FIELD(v, FirePoint);
+    STAGESTRIKE_FIELD(v, FirePointReturnDefaultPosRotActive);
+    STAGESTRIKE_FIELD(v, FirePointFakeOffset);
+    STAGESTRIKE_FIELD(v, FirePointStartRot);
+    STAGESTRIKE_FIELD(v, MainCamera);
+    STAGESTRIKE_FIELD(v, RayMaxLength);
+    STAGESTRIKE_FIELD(v, CameraHeightDive);
+    STAGESTRIKE_FIELD(v, SwipeSpeedHorizontal);
+    STAGESTRIKE_FIELD(v, SwipeSpeedVertical);
+    STAGESTRIKE_FIELD(v, PointRotateSpeed);
+    STAGESTRIKE_FIELD(v, MinHorizontalClamp);
+    STAGESTRIKE_FIELD(v, MaxHorizontalClamp);
+    STAGESTRIKE_FIELD(v, MinVerticalClamp);
+    STAGESTRIKE_FIELD(v, MaxVerticalClamp);
+    STAGESTRIKE_FIELD(v, PreMousePosition);
+    STAGESTRIKE_FIELD(v, CurrentMousePosition);
+    STAGESTRIKE_FIELD(v, DeltaMousePosition);
+    STAGESTRIKE_FIELD(v, TempEuler);
+    STAGESTRIKE_FIELD(v, direction);
+    STAGESTRIKE_FIELD(v, isMovingPlayer);
+    STAGESTRIKE_FIELD(v, Active);
+    STAGESTRIKE_FIELD(v, Pressed);
+    STAGESTRIKE_FIELD(v, tempoffset2);
 }
 
 void PlayerAimController::Operations(OperationList& ops) {

@@ -6,7 +6,7 @@
 #include "weapons/ExplosionController.h"
 
 void PropTrigger::Fields(FieldVisitor& v) {
-    Field(v, "explosionController", explosionController);
+    STAGESTRIKE_FIELD(v, explosionController);
 }
 
 void PropTrigger::OnTriggerEnter(Collider& other) {

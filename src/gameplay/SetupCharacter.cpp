@@ -1,6 +1,6 @@
 #include "gameplay/SetupCharacter.h"
 
 void SetupCharacter::Fields(FieldVisitor& v) {
-    Field(v, "characterAnimationID", characterAnimationID);
-    Field(v, "enemyCharacterID", enemyCharacterID);
+    STAGESTRIKE_FIELD(v, characterAnimationID);
+    STAGESTRIKE_FIELD(v, enemyCharacterID);
 }

@@ -13,18 +13,18 @@
 #include "platform/scene/World.h"
 
 void StageParent::Fields(FieldVisitor& v) {
-    Field(v, "ParentCameraWaypoint", ParentCameraWaypoint);
-    Field(v, "CameraLookAtPoint", CameraLookAtPoint);
-    Field(v, "EnemysParent", EnemysParent);
-    Field(v, "Enemys", Enemys);
-    Field(v, "EnemysCharacter", EnemysCharacter);
-    Field(v, "LovesPoseShowroomPointsParent", LovesPoseShowroomPointsParent);
-    Field(v, "ParadiseGateObject", ParadiseGateObject);
-    Field(v, "IsFinal", IsFinal);
-    Field(v, "FloorMaterial", FloorMaterial);
-    Field(v, "Floor", Floor);
-    Field(v, "MaterialIndex", MaterialIndex);
-    Field(v, "material", material);
+    STAGESTRIKE_FIELD(v, ParentCameraWaypoint);
+    STAGESTRIKE_FIELD(v, CameraLookAtPoint);
+    STAGESTRIKE_FIELD(v, EnemysParent);
+    STAGESTRIKE_FIELD(v, Enemys);
+    STAGESTRIKE_FIELD(v, EnemysCharacter);
+    STAGESTRIKE_FIELD(v, LovesPoseShowroomPointsParent);
+    STAGESTRIKE_FIELD(v, ParadiseGateObject);
+    STAGESTRIKE_FIELD(v, IsFinal);
+    STAGESTRIKE_FIELD(v, FloorMaterial);
+    STAGESTRIKE_FIELD(v, Floor);
+    STAGESTRIKE_FIELD(v, MaterialIndex);
+    STAGESTRIKE_FIELD(v, material);
 }
 
 void StageParent::Operations(OperationList& ops) {

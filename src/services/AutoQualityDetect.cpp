@@ -16,9 +16,9 @@ const std::string kQualityKey = "QualityIndex";
 }  // namespace
 
 void AutoQualityDetect::Fields(FieldVisitor& v) {
-    Field(v, "veryLowDeviceActive", veryLowDeviceActive);
-    Field(v, "veryLowDeviceWidthMinLimit", veryLowDeviceWidthMinLimit);
-    Field(v, "veryLowDeviceRAMMinLimit", veryLowDeviceRAMMinLimit);
+    STAGESTRIKE_FIELD(v, veryLowDeviceActive);
+    STAGESTRIKE_FIELD(v, veryLowDeviceWidthMinLimit);
+    STAGESTRIKE_FIELD(v, veryLowDeviceRAMMinLimit);
 }
 
 void AutoQualityDetect::Operations(OperationList& ops) {

@@ -20,14 +20,14 @@ std::string LanguageKey() {
 }  // namespace
 
 void LanguageManager::Fields(FieldVisitor& v) {
-    Field(v, "LoadingText", LoadingText);
-    Field(v, "PlayText", PlayText);
-    Field(v, "LevelCompletedText", LevelCompletedText);
-    Field(v, "ClaimRewardsText", ClaimRewardsText);
-    Field(v, "NoThanksText", NoThanksText);
-    Field(v, "LevelFailedText", LevelFailedText);
-    Field(v, "NextLevel", NextLevel);
-    Field(v, "LevelText", LevelText);
+    STAGESTRIKE_FIELD(v, LoadingText);
+    STAGESTRIKE_FIELD(v, PlayText);
+    STAGESTRIKE_FIELD(v, LevelCompletedText);
+    STAGESTRIKE_FIELD(v, ClaimRewardsText);
+    STAGESTRIKE_FIELD(v, NoThanksText);
+    STAGESTRIKE_FIELD(v, LevelFailedText);
+    STAGESTRIKE_FIELD(v, NextLevel);
+    STAGESTRIKE_FIELD(v, LevelText);
 }
 
 void LanguageManager::Operations(OperationList& ops) {

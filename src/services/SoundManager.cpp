@@ -36,17 +36,17 @@ constexpr float kPressAfterClickGap = 0.1f;
 }  // namespace
 
 void SoundManager::Fields(FieldVisitor& v) {
-    Field(v, "MusicSource", MusicSource);
-    Field(v, "musicLists", musicLists);
-    Field(v, "MusicIndex", MusicIndex);
-    Field(v, "MusicResourceName", MusicResourceName);
-    Field(v, "SoundResourceName", SoundResourceName);
-    Field(v, "soundLists", soundLists);
-    Field(v, "SoundPrefab", SoundPrefab);
-    Field(v, "PlaylistOnStart", PlaylistOnStart);
-    Field(v, "soundLimits", soundLimits);
-    Field(v, "DefaultSoundLimit", DefaultSoundLimit);
-    Field(v, "MaxEffectVoices", MaxEffectVoices);
+    STAGESTRIKE_FIELD(v, MusicSource);
+    STAGESTRIKE_FIELD(v, musicLists);
+    STAGESTRIKE_FIELD(v, MusicIndex);
+    STAGESTRIKE_FIELD(v, MusicResourceName);
+    STAGESTRIKE_FIELD(v, SoundResourceName);
+    STAGESTRIKE_FIELD(v, soundLists);
+    STAGESTRIKE_FIELD(v, SoundPrefab);
+    STAGESTRIKE_FIELD(v, PlaylistOnStart);
+    STAGESTRIKE_FIELD(v, soundLimits);
+    STAGESTRIKE_FIELD(v, DefaultSoundLimit);
+    STAGESTRIKE_FIELD(v, MaxEffectVoices);
 }
 
 void SoundManager::Operations(OperationList& ops) {

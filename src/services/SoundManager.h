@@ -58,9 +58,9 @@ public:
         SoundManager::MusicMood mood = SoundManager::MusicMood::Menu;
 
         void Fields(FieldVisitor& v) {
-            Field(v, "audioClipName", audioClipName);
-            Field(v, "musicVolume", musicVolume);
-            Field(v, "mood", mood);
+            STAGESTRIKE_FIELD(v, audioClipName);
+            STAGESTRIKE_FIELD(v, musicVolume);
+            STAGESTRIKE_FIELD(v, mood);
         }
     };
 
@@ -71,10 +71,10 @@ public:
         bool loopActive = false;    // the copy still goes after one clip length
 
         void Fields(FieldVisitor& v) {
-            Field(v, "soundID", soundID);
-            Field(v, "audioClipName", audioClipName);
-            Field(v, "volume", volume);
-            Field(v, "loopActive", loopActive);
+            STAGESTRIKE_FIELD(v, soundID);
+            STAGESTRIKE_FIELD(v, audioClipName);
+            STAGESTRIKE_FIELD(v, volume);
+            STAGESTRIKE_FIELD(v, loopActive);
         }
     };
 
@@ -85,9 +85,9 @@ public:
         float minGapSeconds = 0.0f;  // real seconds between two starts of it
 
         void Fields(FieldVisitor& v) {
-            Field(v, "soundID", soundID);
-            Field(v, "maxVoices", maxVoices);
-            Field(v, "minGapSeconds", minGapSeconds);
+            STAGESTRIKE_FIELD(v, soundID);
+            STAGESTRIKE_FIELD(v, maxVoices);
+            STAGESTRIKE_FIELD(v, minGapSeconds);
         }
     };
 

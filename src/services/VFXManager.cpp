@@ -7,9 +7,9 @@
 ObjectRef<VFXManager> VFXManager::Instance;
 
 void VFXManager::Fields(FieldVisitor& v) {
-    Field(v, "vFXLists", vFXLists);
-    Field(v, "cacheVFX", cacheVFX);
-    Field(v, "ResourceFolderName_VFX", ResourceFolderName_VFX);
+    STAGESTRIKE_FIELD(v, vFXLists);
+    STAGESTRIKE_FIELD(v, cacheVFX);
+    STAGESTRIKE_FIELD(v, ResourceFolderName_VFX);
 }
 
 void VFXManager::OnCreated() {

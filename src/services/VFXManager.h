@@ -32,12 +32,12 @@ public:
         glm::vec3 OffSetRot{0.0f};       // degrees, added to the requested Euler angles
 
         void Fields(FieldVisitor& v) {
-            Field(v, "VFXId", VFXId);
-            Field(v, "ResourcesName", ResourcesName);
-            Field(v, "AutoDestroyActive", AutoDestroyActive);
-            Field(v, "AutoDestroyTime", AutoDestroyTime);
-            Field(v, "OffSetPos", OffSetPos);
-            Field(v, "OffSetRot", OffSetRot);
+            STAGESTRIKE_FIELD(v, VFXId);
+            STAGESTRIKE_FIELD(v, ResourcesName);
+            STAGESTRIKE_FIELD(v, AutoDestroyActive);
+            STAGESTRIKE_FIELD(v, AutoDestroyTime);
+            STAGESTRIKE_FIELD(v, OffSetPos);
+            STAGESTRIKE_FIELD(v, OffSetRot);
         }
     };
 

@@ -17,8 +17,8 @@ const char* StateName(VibrationsController::VibrateStates state) {
 }  // namespace
 
 void VibrationsController::Fields(FieldVisitor& v) {
-    Field(v, "VibrateActive", VibrateActive);
-    Field(v, "CurrentVibrateStates", CurrentVibrateStates);
+    STAGESTRIKE_FIELD(v, VibrateActive);
+    STAGESTRIKE_FIELD(v, CurrentVibrateStates);
 }
 
 void VibrationsController::Operations(OperationList& ops) {

@@ -31,18 +31,18 @@ SceneObject* ChildAt(SceneObject* object, size_t index) {
 }  // namespace
 
 void UIChestReward::Fields(FieldVisitor& v) {
-    Field(v, "CoinCountText", CoinCountText);
-    Field(v, "ItemContentParent", ItemContentParent);
-    Field(v, "KeyOnSprite", KeyOnSprite);
-    Field(v, "KeyOffSprite", KeyOffSprite);
-    Field(v, "BlockImage", BlockImage);
-    Field(v, "RandomUnlockButton", RandomUnlockButton);
-    Field(v, "KeyCount", KeyCount);
-    Field(v, "EndScale", EndScale);
-    Field(v, "ScaleDuration", ScaleDuration);
-    Field(v, "KeyCountFor", KeyCountFor);
-    Field(v, "KeyObject", KeyObject);
-    Field(v, "Rewards", Rewards);
+    STAGESTRIKE_FIELD(v, CoinCountText);
+    STAGESTRIKE_FIELD(v, ItemContentParent);
+    STAGESTRIKE_FIELD(v, KeyOnSprite);
+    STAGESTRIKE_FIELD(v, KeyOffSprite);
+    STAGESTRIKE_FIELD(v, BlockImage);
+    STAGESTRIKE_FIELD(v, RandomUnlockButton);
+    STAGESTRIKE_FIELD(v, KeyCount);
+    STAGESTRIKE_FIELD(v, EndScale);
+    STAGESTRIKE_FIELD(v, ScaleDuration);
+    STAGESTRIKE_FIELD(v, KeyCountFor);
+    STAGESTRIKE_FIELD(v, KeyObject);
+    STAGESTRIKE_FIELD(v, Rewards);
 }
 
 void UIChestReward::Operations(OperationList& ops) {

@@ -62,25 +62,25 @@ int32_t& Price(AppValueController& values) {
 }  // namespace
 
 void UIStore::Fields(FieldVisitor& v) {
-    Field(v, "IncreaseValue", IncreaseValue);
-    Field(v, "CoinCountText", CoinCountText);
-    Field(v, "UnlockRandomCoinText", UnlockRandomCoinText);
-    Field(v, "RewardCoinText", RewardCoinText);
-    Field(v, "startValue", startValue);
-    Field(v, "endValue", endValue);
-    Field(v, "BlockImage", BlockImage);
-    Field(v, "UnlockButton", UnlockButton);
-    Field(v, "UnlockButtonText", UnlockButtonText);
-    Field(v, "UnlockPrice", UnlockPrice);
-    Field(v, "storesSave", storesSave);
-    Field(v, "UIStoreItemPrefab", UIStoreItemPrefab);
-    Field(v, "UIStoreItemsName", UIStoreItemsName);
-    Field(v, "ItemParent", ItemParent);
-    Field(v, "CategoryParent", CategoryParent);
-    Field(v, "CurrentCategoryIndex", CurrentCategoryIndex);
-    Field(v, "time", time);
-    Field(v, "TileColumns", TileColumns);
-    Field(v, "TileSpacing", TileSpacing);
+    STAGESTRIKE_FIELD(v, IncreaseValue);
+    STAGESTRIKE_FIELD(v, CoinCountText);
+    STAGESTRIKE_FIELD(v, UnlockRandomCoinText);
+    STAGESTRIKE_FIELD(v, RewardCoinText);
+    STAGESTRIKE_FIELD(v, startValue);
+    STAGESTRIKE_FIELD(v, endValue);
+    STAGESTRIKE_FIELD(v, BlockImage);
+    STAGESTRIKE_FIELD(v, UnlockButton);
+    STAGESTRIKE_FIELD(v, UnlockButtonText);
+    STAGESTRIKE_FIELD(v, UnlockPrice);
+    STAGESTRIKE_FIELD(v, storesSave);
+    STAGESTRIKE_FIELD(v, UIStoreItemPrefab);
+    STAGESTRIKE_FIELD(v, UIStoreItemsName);
+    STAGESTRIKE_FIELD(v, ItemParent);
+    STAGESTRIKE_FIELD(v, CategoryParent);
+    STAGESTRIKE_FIELD(v, CurrentCategoryIndex);
+    STAGESTRIKE_FIELD(v, time);
+    STAGESTRIKE_FIELD(v, TileColumns);
+    STAGESTRIKE_FIELD(v, TileSpacing);
 }
 
 void UIStore::Operations(OperationList& ops) {

@@ -35,12 +35,12 @@ public:
         AssetRef<Texture> ItemSprite;  // stored as the picture's resource path
 
         void Fields(FieldVisitor& v) {
-            Field(v, "ItemInspectorName", ItemInspectorName);
-            Field(v, "ItemName", ItemName);
-            Field(v, "isSelected", isSelected);
-            Field(v, "isBuyed", isBuyed);
-            Field(v, "Price", Price);
-            Field(v, "ItemSprite", ItemSprite);
+            STAGESTRIKE_FIELD(v, ItemInspectorName);
+            STAGESTRIKE_FIELD(v, ItemName);
+            STAGESTRIKE_FIELD(v, isSelected);
+            STAGESTRIKE_FIELD(v, isBuyed);
+            STAGESTRIKE_FIELD(v, Price);
+            STAGESTRIKE_FIELD(v, ItemSprite);
         }
     };
 
@@ -49,15 +49,15 @@ public:
         std::vector<Items> items;
 
         void Fields(FieldVisitor& v) {
-            Field(v, "CategoryName", CategoryName);
-            Field(v, "items", items);
+            STAGESTRIKE_FIELD(v, CategoryName);
+            STAGESTRIKE_FIELD(v, items);
         }
     };
 
     struct Stores {
         std::vector<Category> categories;
 
-        void Fields(FieldVisitor& v) { Field(v, "categories", categories); }
+        void Fields(FieldVisitor& v) { STAGESTRIKE_FIELD(v, categories); }
     };
 
     int32_t IncreaseValue = 250;  // coins added to the unlock price after each unlock

@@ -4,5 +4,5 @@
 #include "platform/ui/Text.h"
 
 void UIStoreCategoryPrefab::Fields(FieldVisitor& v) {
-    Field(v, "CategoryNameText", CategoryNameText);
+    STAGESTRIKE_FIELD(v, CategoryNameText);
 }

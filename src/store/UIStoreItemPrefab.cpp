@@ -4,10 +4,10 @@
 #include "platform/ui/Text.h"
 
 void UIStoreItemPrefab::Fields(FieldVisitor& v) {
-    Field(v, "Outline", Outline);
-    Field(v, "ItemSprite", ItemSprite);
-    Field(v, "ItemNameText", ItemNameText);
-    Field(v, "LockBG", LockBG);
-    Field(v, "ItemProperties", ItemProperties);
-    Field(v, "Index", Index);
+    STAGESTRIKE_FIELD(v, Outline);
+    STAGESTRIKE_FIELD(v, ItemSprite);
+    STAGESTRIKE_FIELD(v, ItemNameText);
+    STAGESTRIKE_FIELD(v, LockBG);
+    STAGESTRIKE_FIELD(v, ItemProperties);
+    STAGESTRIKE_FIELD(v, Index);
 }

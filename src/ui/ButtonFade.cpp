@@ -6,7 +6,7 @@
 #include "platform/ui/Button.h"
 
 void ButtonFade::Fields(FieldVisitor& v) {
-    Field(v, "DisabledAlpha", DisabledAlpha);
+    STAGESTRIKE_FIELD(v, DisabledAlpha);
 }
 
 void ButtonFade::LateFrameTick() {

@@ -12,23 +12,23 @@
 #include "ui/ScreenControls.h"
 
 void UICoinAnimation::Fields(FieldVisitor& v) {
-    Field(v, "CoinPrefab", CoinPrefab);
-    Field(v, "CoinsParent", CoinsParent);
-    Field(v, "SpawnCoinCount", SpawnCoinCount);
-    Field(v, "RewardButtonRectTransform", RewardButtonRectTransform);
-    Field(v, "FinalTransform", FinalTransform);
-    Field(v, "CircleOffset", CircleOffset);
-    Field(v, "FirstLerpSpeed", FirstLerpSpeed);
-    Field(v, "FinalLerpSpeed", FinalLerpSpeed);
-    Field(v, "TimerCount", TimerCount);
-    Field(v, "FinalTimerCount", FinalTimerCount);
-    Field(v, "RayBlockImage", RayBlockImage);
-    Field(v, "succses", succses);
-    Field(v, "shop", shop);
-    Field(v, "chest", chest);
-    Field(v, "WhichPlus", WhichPlus);
-    Field(v, "RandomPositions", RandomPositions);
-    Field(v, "CoinCountText", CoinCountText);
+    STAGESTRIKE_FIELD(v, CoinPrefab);
+    STAGESTRIKE_FIELD(v, CoinsParent);
+    STAGESTRIKE_FIELD(v, SpawnCoinCount);
+    STAGESTRIKE_FIELD(v, RewardButtonRectTransform);
+    STAGESTRIKE_FIELD(v, FinalTransform);
+    STAGESTRIKE_FIELD(v, CircleOffset);
+    STAGESTRIKE_FIELD(v, FirstLerpSpeed);
+    STAGESTRIKE_FIELD(v, FinalLerpSpeed);
+    STAGESTRIKE_FIELD(v, TimerCount);
+    STAGESTRIKE_FIELD(v, FinalTimerCount);
+    STAGESTRIKE_FIELD(v, RayBlockImage);
+    STAGESTRIKE_FIELD(v, succses);
+    STAGESTRIKE_FIELD(v, shop);
+    STAGESTRIKE_FIELD(v, chest);
+    STAGESTRIKE_FIELD(v, WhichPlus);
+    STAGESTRIKE_FIELD(v, RandomPositions);
+    STAGESTRIKE_FIELD(v, CoinCountText);
 }
 
 void UICoinAnimation::Operations(OperationList& ops) {

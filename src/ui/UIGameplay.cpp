@@ -15,15 +15,15 @@
 #include "weapons/Weapon.h"
 
 void UIGameplay::Fields(FieldVisitor& v) {
-    Field(v, "SettingButton", SettingButton);
-    Field(v, "LevelText", LevelText);
-    Field(v, "CoinText", CoinText);
-    Field(v, "MaxBulletText", MaxBulletText);
-    Field(v, "CurrentBulletText", CurrentBulletText);
-    Field(v, "OutterLevelProgresImage", OutterLevelProgresImage);
-    Field(v, "CoinTransform", CoinTransform);
-    Field(v, "Duration", Duration);
-    Field(v, "Croshair", Croshair);
+    STAGESTRIKE_FIELD(v, SettingButton);
+    STAGESTRIKE_FIELD(v, LevelText);
+    STAGESTRIKE_FIELD(v, CoinText);
+    STAGESTRIKE_FIELD(v, MaxBulletText);
+    STAGESTRIKE_FIELD(v, CurrentBulletText);
+    STAGESTRIKE_FIELD(v, OutterLevelProgresImage);
+    STAGESTRIKE_FIELD(v, CoinTransform);
+    STAGESTRIKE_FIELD(v, Duration);
+    STAGESTRIKE_FIELD(v, Croshair);
 }
 
 void UIGameplay::Operations(OperationList& ops) {

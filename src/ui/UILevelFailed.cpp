@@ -13,15 +13,14 @@
 #include "ui/ScreenControls.h"
 #include "ui/UIManager.h"
 
-
 void UILevelFailed::Fields(FieldVisitor& v) {
-    Field(v, "LevelFailedText", LevelFailedText);
-    Field(v, "ClaimRewardsText", ClaimRewardsText);
-    Field(v, "NoThanksText", NoThanksText);
-    Field(v, "HeartCounterText", HeartCounterText);
-    Field(v, "RewardedButton", RewardedButton);
-    Field(v, "HeartFull", HeartFull);
-    Field(v, "CoinCountText", CoinCountText);
+    STAGESTRIKE_FIELD(v, LevelFailedText);
+    STAGESTRIKE_FIELD(v, ClaimRewardsText);
+    STAGESTRIKE_FIELD(v, NoThanksText);
+    STAGESTRIKE_FIELD(v, HeartCounterText);
+    STAGESTRIKE_FIELD(v, RewardedButton);
+    STAGESTRIKE_FIELD(v, HeartFull);
+    STAGESTRIKE_FIELD(v, CoinCountText);
 }
 
 void UILevelFailed::Operations(OperationList& ops) {

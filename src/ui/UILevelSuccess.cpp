@@ -22,16 +22,16 @@ constexpr int32_t kChestKeys = 3;
 }  // namespace
 
 void UILevelSuccess::Fields(FieldVisitor& v) {
-    Field(v, "LevelCompletedText", LevelCompletedText);
-    Field(v, "ClaimRewardsText", ClaimRewardsText);
-    Field(v, "NoThanksText", NoThanksText);
-    Field(v, "ChestKeyCountText", ChestKeyCountText);
-    Field(v, "KeysHeldText", KeysHeldText);
-    Field(v, "CoinCountText", CoinCountText);
-    Field(v, "CollectCoinText", CollectCoinText);
-    Field(v, "RewardedCoinText", RewardedCoinText);
-    Field(v, "Get2XButton", Get2XButton);
-    Field(v, "RewardCoinAnimation", RewardCoinAnimation);
+    STAGESTRIKE_FIELD(v, LevelCompletedText);
+    STAGESTRIKE_FIELD(v, ClaimRewardsText);
+    STAGESTRIKE_FIELD(v, NoThanksText);
+    STAGESTRIKE_FIELD(v, ChestKeyCountText);
+    STAGESTRIKE_FIELD(v, KeysHeldText);
+    STAGESTRIKE_FIELD(v, CoinCountText);
+    STAGESTRIKE_FIELD(v, CollectCoinText);
+    STAGESTRIKE_FIELD(v, RewardedCoinText);
+    STAGESTRIKE_FIELD(v, Get2XButton);
+    STAGESTRIKE_FIELD(v, RewardCoinAnimation);
 }
 
 void UILevelSuccess::Operations(OperationList& ops) {

@@ -16,12 +16,12 @@
 ObjectRef<UILoading> UILoading::Instance;
 
 void UILoading::Fields(FieldVisitor& v) {
-    Field(v, "LoadingText", LoadingText);
-    Field(v, "LoadingSlider", LoadingSlider);
-    Field(v, "sliderSmoothSpeed", sliderSmoothSpeed);
-    Field(v, "UILoadingContainer", UILoadingContainer);
-    Field(v, "TargetSliderValue", TargetSliderValue);
-    Field(v, "waitLoadingScreenForAnim", waitLoadingScreenForAnim);
+    STAGESTRIKE_FIELD(v, LoadingText);
+    STAGESTRIKE_FIELD(v, LoadingSlider);
+    STAGESTRIKE_FIELD(v, sliderSmoothSpeed);
+    STAGESTRIKE_FIELD(v, UILoadingContainer);
+    STAGESTRIKE_FIELD(v, TargetSliderValue);
+    STAGESTRIKE_FIELD(v, waitLoadingScreenForAnim);
 }
 
 void UILoading::Operations(OperationList& ops) {

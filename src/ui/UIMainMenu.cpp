@@ -14,11 +14,11 @@
 #include "ui/UIManager.h"
 
 void UIMainMenu::Fields(FieldVisitor& v) {
-    Field(v, "LevelText", LevelText);
-    Field(v, "CoinText", CoinText);
-    Field(v, "BlockImage", BlockImage);
-    Field(v, "GoldText", GoldText);
-    Field(v, "LinkNotice", LinkNotice);
+    STAGESTRIKE_FIELD(v, LevelText);
+    STAGESTRIKE_FIELD(v, CoinText);
+    STAGESTRIKE_FIELD(v, BlockImage);
+    STAGESTRIKE_FIELD(v, GoldText);
+    STAGESTRIKE_FIELD(v, LinkNotice);
 }
 
 void UIMainMenu::Operations(OperationList& ops) {

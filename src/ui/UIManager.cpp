@@ -29,13 +29,13 @@ void PlayClick() {
 }  // namespace
 
 void UIManager::Fields(FieldVisitor& v) {
-    Field(v, "UIPrefab", UIPrefab);
-    Field(v, "UIPrefabCreateTransform", UIPrefabCreateTransform);
-    Field(v, "UIPopupPrefabCreateTransform", UIPopupPrefabCreateTransform);
-    Field(v, "UITempTransform", UITempTransform);
-    Field(v, "canvasScaler", canvasScaler);
-    Field(v, "gUIController", gUIController);
-    Field(v, "UIResourcesFolderName", UIResourcesFolderName);
+    STAGESTRIKE_FIELD(v, UIPrefab);
+    STAGESTRIKE_FIELD(v, UIPrefabCreateTransform);
+    STAGESTRIKE_FIELD(v, UIPopupPrefabCreateTransform);
+    STAGESTRIKE_FIELD(v, UITempTransform);
+    STAGESTRIKE_FIELD(v, canvasScaler);
+    STAGESTRIKE_FIELD(v, gUIController);
+    STAGESTRIKE_FIELD(v, UIResourcesFolderName);
 }
 
 void UIManager::Operations(OperationList& ops) {

@@ -57,9 +57,9 @@ public:
         std::string UIResourcesName;  // template name inside UIResourcesFolderName
 
         void Fields(FieldVisitor& v) {
-            Field(v, "name", name);
-            Field(v, "UIPrefabNames", UIPrefabNames);
-            Field(v, "UIResourcesName", UIResourcesName);
+            STAGESTRIKE_FIELD(v, name);
+            STAGESTRIKE_FIELD(v, UIPrefabNames);
+            STAGESTRIKE_FIELD(v, UIResourcesName);
         }
     };
 
@@ -70,14 +70,14 @@ public:
             glm::vec4 color{1.0f};  // red, green, blue, alpha, 0 to 1
 
             void Fields(FieldVisitor& v) {
-                Field(v, "Name", Name);
-                Field(v, "SetColorPalette", SetColorPalette);
-                Field(v, "color", color);
+                STAGESTRIKE_FIELD(v, Name);
+                STAGESTRIKE_FIELD(v, SetColorPalette);
+                STAGESTRIKE_FIELD(v, color);
             }
         };
         std::vector<UIColorList> uIColorLists;
 
-        void Fields(FieldVisitor& v) { Field(v, "uIColorLists", uIColorLists); }
+        void Fields(FieldVisitor& v) { STAGESTRIKE_FIELD(v, uIColorLists); }
     };
 
     static ObjectRef<UIManager> Instance;

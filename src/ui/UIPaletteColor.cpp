@@ -5,7 +5,7 @@
 #include "platform/ui/Image.h"
 
 void UIPaletteColor::Fields(FieldVisitor& v) {
-    Field(v, "Palette", Palette);
+    STAGESTRIKE_FIELD(v, Palette);
 }
 
 void UIPaletteColor::OnEnabled() {

@@ -64,15 +64,15 @@ void OpenDocument(UIPopupSettings& popup, std::string AppValueController::*link)
 }  // namespace
 
 void UIPopupSettings::Fields(FieldVisitor& v) {
-    Field(v, "SoundButtonImage", SoundButtonImage);
-    Field(v, "MusicButtonImage", MusicButtonImage);
-    Field(v, "VibrateButtonImage", VibrateButtonImage);
-    Field(v, "SoundStateText", SoundStateText);
-    Field(v, "MusicStateText", MusicStateText);
-    Field(v, "VibrateStateText", VibrateStateText);
-    Field(v, "LinkNotice", LinkNotice);
-    Field(v, "ActiveColor", ActiveColor);
-    Field(v, "DeActiveColor", DeActiveColor);
+    STAGESTRIKE_FIELD(v, SoundButtonImage);
+    STAGESTRIKE_FIELD(v, MusicButtonImage);
+    STAGESTRIKE_FIELD(v, VibrateButtonImage);
+    STAGESTRIKE_FIELD(v, SoundStateText);
+    STAGESTRIKE_FIELD(v, MusicStateText);
+    STAGESTRIKE_FIELD(v, VibrateStateText);
+    STAGESTRIKE_FIELD(v, LinkNotice);
+    STAGESTRIKE_FIELD(v, ActiveColor);
+    STAGESTRIKE_FIELD(v, DeActiveColor);
 }
 
 void UIPopupSettings::Operations(OperationList& ops) {

@@ -5,7 +5,7 @@
 #include "platform/ui/Text.h"
 
 void UITextShadow::Fields(FieldVisitor& v) {
-    Field(v, "Source", Source);
+    STAGESTRIKE_FIELD(v, Source);
 }
 
 Text* UITextShadow::Shadowed() {

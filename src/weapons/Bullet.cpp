@@ -25,11 +25,11 @@ SoundManager::SoundID ImpactSound(bool hitEnemy, const Contact& contact) {
 }  // namespace
 
 void Bullet::Fields(FieldVisitor& v) {
-    Field(v, "bulletType", bulletType);
-    Field(v, "ForceValue", ForceValue);
-    Field(v, "enemyZoneCollider", enemyZoneCollider);
-    Field(v, "rb", rb);
-    Field(v, "OneTime", OneTime);
+    STAGESTRIKE_FIELD(v, bulletType);
+    STAGESTRIKE_FIELD(v, ForceValue);
+    STAGESTRIKE_FIELD(v, enemyZoneCollider);
+    STAGESTRIKE_FIELD(v, rb);
+    STAGESTRIKE_FIELD(v, OneTime);
 }
 
 void Bullet::OnFirstRun() {

@@ -12,16 +12,16 @@
 #include "weapons/ExplosionController.h"
 
 void Explation::Fields(FieldVisitor& v) {
-    Field(v, "OriginalMesh", OriginalMesh);
-    Field(v, "DestructMesh", DestructMesh);
-    Field(v, "ExplationForce", ExplationForce);
-    Field(v, "ExplationRadius", ExplationRadius);
-    Field(v, "UpwardsModifier", UpwardsModifier);
-    Field(v, "forceMode", forceMode);
-    Field(v, "ParticlePoint", ParticlePoint);
-    Field(v, "vFXID", vFXID);
-    Field(v, "OneTime", OneTime);
-    Field(v, "EnemyThrowSpeed", EnemyThrowSpeed);
+    STAGESTRIKE_FIELD(v, OriginalMesh);
+    STAGESTRIKE_FIELD(v, DestructMesh);
+    STAGESTRIKE_FIELD(v, ExplationForce);
+    STAGESTRIKE_FIELD(v, ExplationRadius);
+    STAGESTRIKE_FIELD(v, UpwardsModifier);
+    STAGESTRIKE_FIELD(v, forceMode);
+    STAGESTRIKE_FIELD(v, ParticlePoint);
+    STAGESTRIKE_FIELD(v, vFXID);
+    STAGESTRIKE_FIELD(v, OneTime);
+    STAGESTRIKE_FIELD(v, EnemyThrowSpeed);
 }
 
 void Explation::Operations(OperationList& ops) {

@@ -5,10 +5,10 @@
 #include "services/SoundManager.h"
 
 void ExplosionController::Fields(FieldVisitor& v) {
-    Field(v, "SingleMeshObject", SingleMeshObject);
-    Field(v, "FracturedObject", FracturedObject);
-    Field(v, "ExplosionForce", ExplosionForce);
-    Field(v, "ExplosionRadius", ExplosionRadius);
+    STAGESTRIKE_FIELD(v, SingleMeshObject);
+    STAGESTRIKE_FIELD(v, FracturedObject);
+    STAGESTRIKE_FIELD(v, ExplosionForce);
+    STAGESTRIKE_FIELD(v, ExplosionRadius);
 }
 
 void ExplosionController::Operations(OperationList& ops) {

@@ -38,26 +38,26 @@ SoundManager::SoundID ShotSound(WeaponType type) {
 }  // namespace
 
 void Weapon::Fields(FieldVisitor& v) {
-    Field(v, "ResourcesName", ResourcesName);
-    Field(v, "weaponType", weaponType);
-    Field(v, "FireRayPoint", FireRayPoint);
-    Field(v, "ActualFireRayPoint", ActualFireRayPoint);
-    Field(v, "IsCombo", IsCombo);
-    Field(v, "Bullet", Bullet);
-    Field(v, "FireAnimationSpeed", FireAnimationSpeed);
-    Field(v, "BulletForce", BulletForce);
-    Field(v, "MagazineCapacity", MagazineCapacity);
-    Field(v, "BulletCount", BulletCount);
-    Field(v, "AimHitIgnoreLayerMask", AimHitIgnoreLayerMask);
-    Field(v, "animator", animator);
-    Field(v, "ShootAnimationName", ShootAnimationName);
-    Field(v, "ReloadAnimationName", ReloadAnimationName);
-    Field(v, "IdleAnimationName", IdleAnimationName);
-    Field(v, "Reloading", Reloading);
-    Field(v, "Active", Active);
-    Field(v, "MainCamera", MainCamera);
-    Field(v, "StartPos", StartPos);
-    Field(v, "uIGameplay", uIGameplay);
+    STAGESTRIKE_FIELD(v, ResourcesName);
+    STAGESTRIKE_FIELD(v, weaponType);
+    STAGESTRIKE_FIELD(v, FireRayPoint);
+    STAGESTRIKE_FIELD(v, ActualFireRayPoint);
+    STAGESTRIKE_FIELD(v, IsCombo);
+    STAGESTRIKE_FIELD(v, Bullet);
+    STAGESTRIKE_FIELD(v, FireAnimationSpeed);
+    STAGESTRIKE_FIELD(v, BulletForce);
+    STAGESTRIKE_FIELD(v, MagazineCapacity);
+    STAGESTRIKE_FIELD(v, BulletCount);
+    STAGESTRIKE_FIELD(v, AimHitIgnoreLayerMask);
+    STAGESTRIKE_FIELD(v, animator);
+    STAGESTRIKE_FIELD(v, ShootAnimationName);
+    STAGESTRIKE_FIELD(v, ReloadAnimationName);
+    STAGESTRIKE_FIELD(v, IdleAnimationName);
+    STAGESTRIKE_FIELD(v, Reloading);
+    STAGESTRIKE_FIELD(v, Active);
+    STAGESTRIKE_FIELD(v, MainCamera);
+    STAGESTRIKE_FIELD(v, StartPos);
+    STAGESTRIKE_FIELD(v, uIGameplay);
 }
 
 void Weapon::Operations(OperationList& ops) {

@@ -35,7 +35,7 @@ const char* KindName(AnimationControllerAsset::ParameterKind kind) {
 }  // namespace
 
 void AnimationController::Fields(FieldVisitor& visitor) {
-    Field(visitor, "Controller", Controller);
+    STAGESTRIKE_FIELD(visitor, Controller);
 }
 
 void AnimationController::OnCreated() {

@@ -68,7 +68,7 @@ TweenHandle OpacityTween(CanvasGroup& group, const ScreenTween& entry, bool writ
 }  // namespace
 
 void UIScreenAnimation::Fields(FieldVisitor& visitor) {
-    Field(visitor, "Animation", Animation);
+    STAGESTRIKE_FIELD(visitor, Animation);
 }
 
 void UIScreenAnimation::Operations(OperationList& operations) {

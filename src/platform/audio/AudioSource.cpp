@@ -4,12 +4,12 @@
 #include "platform/scene/SceneObject.h"
 
 void AudioSource::Fields(FieldVisitor& visitor) {
-    Field(visitor, "clip", clip);
-    Field(visitor, "volume", volume);
-    Field(visitor, "loop", loop);
-    Field(visitor, "playOnAwake", playOnAwake);
-    Field(visitor, "spatial", spatial);
-    Field(visitor, "maxDistance", maxDistance);
+    STAGESTRIKE_FIELD(visitor, clip);
+    STAGESTRIKE_FIELD(visitor, volume);
+    STAGESTRIKE_FIELD(visitor, loop);
+    STAGESTRIKE_FIELD(visitor, playOnAwake);
+    STAGESTRIKE_FIELD(visitor, spatial);
+    STAGESTRIKE_FIELD(visitor, maxDistance);
 }
 
 void AudioSource::Operations(OperationList& ops) {

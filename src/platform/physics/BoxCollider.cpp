@@ -11,7 +11,7 @@
 
 void BoxCollider::Fields(FieldVisitor& v) {
     Collider::Fields(v);
-    Field(v, "size", size);
+    STAGESTRIKE_FIELD(v, size);
 }
 
 void BoxCollider::SetSize(const glm::vec3& metres) {

@@ -11,9 +11,9 @@
 
 void CapsuleCollider::Fields(FieldVisitor& v) {
     Collider::Fields(v);
-    Field(v, "radius", radius);
-    Field(v, "height", height);
-    Field(v, "direction", direction);
+    STAGESTRIKE_FIELD(v, radius);
+    STAGESTRIKE_FIELD(v, height);
+    STAGESTRIKE_FIELD(v, direction);
 }
 
 void CapsuleCollider::SetRadius(float metres) {

@@ -11,11 +11,11 @@
 
 void CharacterJoint::Fields(FieldVisitor& v) {
     Joint::Fields(v);
-    Field(v, "swingAxis", swingAxis);
-    Field(v, "lowTwistLimit", lowTwistLimit);
-    Field(v, "highTwistLimit", highTwistLimit);
-    Field(v, "swing1Limit", swing1Limit);
-    Field(v, "swing2Limit", swing2Limit);
+    STAGESTRIKE_FIELD(v, swingAxis);
+    STAGESTRIKE_FIELD(v, lowTwistLimit);
+    STAGESTRIKE_FIELD(v, highTwistLimit);
+    STAGESTRIKE_FIELD(v, swing1Limit);
+    STAGESTRIKE_FIELD(v, swing2Limit);
 }
 
 bool CharacterJoint::Check(std::string& problem) const {

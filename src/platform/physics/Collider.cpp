@@ -4,10 +4,10 @@
 
 #include <BulletCollision/CollisionShapes/btCollisionShape.h>
 
+#include "platform/base/Log.h"
 #include "platform/physics/BulletMath.h"
 #include "platform/physics/PhysicsLog.h"
 #include "platform/physics/PhysicsWorld.h"
-#include "platform/base/Log.h"
 #include "platform/scene/SceneObject.h"
 #include "platform/scene/World.h"
 
@@ -20,8 +20,8 @@ Collider::Collider() : serial(nextSerial++) {}
 Collider::~Collider() = default;
 
 void Collider::Fields(FieldVisitor& v) {
-    Field(v, "isTrigger", isTrigger);
-    Field(v, "center", center);
+    STAGESTRIKE_FIELD(v, isTrigger);
+    STAGESTRIKE_FIELD(v, center);
 }
 
 void Collider::SetTrigger(bool trigger) {

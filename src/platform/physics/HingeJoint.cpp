@@ -7,9 +7,9 @@
 
 void HingeJoint::Fields(FieldVisitor& v) {
     Joint::Fields(v);
-    Field(v, "useLimits", useLimits);
-    Field(v, "minAngle", minAngle);
-    Field(v, "maxAngle", maxAngle);
+    STAGESTRIKE_FIELD(v, useLimits);
+    STAGESTRIKE_FIELD(v, minAngle);
+    STAGESTRIKE_FIELD(v, maxAngle);
 }
 
 bool HingeJoint::Check(std::string& problem) const {

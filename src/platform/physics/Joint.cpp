@@ -6,11 +6,11 @@
 #include <glm/geometric.hpp>
 #include <glm/mat3x3.hpp>
 
+#include "platform/base/Log.h"
 #include "platform/physics/BulletMath.h"
 #include "platform/physics/PhysicsLog.h"
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/physics/RigidBody.h"
-#include "platform/base/Log.h"
 #include "platform/scene/SceneObject.h"
 #include "platform/scene/World.h"
 
@@ -18,10 +18,10 @@ Joint::Joint() = default;
 Joint::~Joint() = default;
 
 void Joint::Fields(FieldVisitor& v) {
-    Field(v, "connectedBody", connectedBody);
-    Field(v, "anchor", anchor);
-    Field(v, "axis", axis);
-    Field(v, "enableCollision", enableCollision);
+    STAGESTRIKE_FIELD(v, connectedBody);
+    STAGESTRIKE_FIELD(v, anchor);
+    STAGESTRIKE_FIELD(v, axis);
+    STAGESTRIKE_FIELD(v, enableCollision);
 }
 
 RigidBody* Joint::ConnectedBody() const {

@@ -16,12 +16,12 @@ using BulletMath::ToBt;
 using BulletMath::ToGlm;
 
 void RigidBody::Fields(FieldVisitor& v) {
-    Field(v, "mass", mass);
-    Field(v, "drag", drag);
-    Field(v, "angularDrag", angularDrag);
-    Field(v, "useGravity", useGravity);
-    Field(v, "isKinematic", isKinematic);
-    Field(v, "collisionDetectionMode", collisionDetectionMode);
+    STAGESTRIKE_FIELD(v, mass);
+    STAGESTRIKE_FIELD(v, drag);
+    STAGESTRIKE_FIELD(v, angularDrag);
+    STAGESTRIKE_FIELD(v, useGravity);
+    STAGESTRIKE_FIELD(v, isKinematic);
+    STAGESTRIKE_FIELD(v, collisionDetectionMode);
 }
 
 void RigidBody::OnEnabled() {

@@ -11,7 +11,7 @@
 
 void SphereCollider::Fields(FieldVisitor& v) {
     Collider::Fields(v);
-    Field(v, "radius", radius);
+    STAGESTRIKE_FIELD(v, radius);
 }
 
 void SphereCollider::SetRadius(float metres) {

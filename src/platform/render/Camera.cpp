@@ -9,11 +9,11 @@
 #include "platform/scene/World.h"
 
 void Camera::Fields(FieldVisitor& visitor) {
-    Field(visitor, "fieldOfView", fieldOfView);
-    Field(visitor, "nearClip", nearClip);
-    Field(visitor, "farClip", farClip);
-    Field(visitor, "isMain", isMain);
-    Field(visitor, "clearColor", clearColor);
+    STAGESTRIKE_FIELD(visitor, fieldOfView);
+    STAGESTRIKE_FIELD(visitor, nearClip);
+    STAGESTRIKE_FIELD(visitor, farClip);
+    STAGESTRIKE_FIELD(visitor, isMain);
+    STAGESTRIKE_FIELD(visitor, clearColor);
 }
 
 void Camera::OnEnabled() {

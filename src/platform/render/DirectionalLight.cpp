@@ -6,14 +6,14 @@
 #include "platform/scene/World.h"
 
 void DirectionalLight::Fields(FieldVisitor& visitor) {
-    Field(visitor, "color", color);
-    Field(visitor, "intensity", intensity);
-    Field(visitor, "ambientSky", ambientSky);
-    Field(visitor, "ambientGround", ambientGround);
-    Field(visitor, "ambientIntensity", ambientIntensity);
-    Field(visitor, "castShadows", castShadows);
-    Field(visitor, "shadowDistance", shadowDistance);
-    Field(visitor, "shadowStrength", shadowStrength);
+    STAGESTRIKE_FIELD(visitor, color);
+    STAGESTRIKE_FIELD(visitor, intensity);
+    STAGESTRIKE_FIELD(visitor, ambientSky);
+    STAGESTRIKE_FIELD(visitor, ambientGround);
+    STAGESTRIKE_FIELD(visitor, ambientIntensity);
+    STAGESTRIKE_FIELD(visitor, castShadows);
+    STAGESTRIKE_FIELD(visitor, shadowDistance);
+    STAGESTRIKE_FIELD(visitor, shadowStrength);
 }
 
 void DirectionalLight::OnEnabled() {

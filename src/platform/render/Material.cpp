@@ -7,24 +7,24 @@
 #include "platform/resources/JsonFields.h"
 
 void Material::Fields(FieldVisitor& v) {
-    Field(v, "kind", kind);
-    Field(v, "color", color);
-    Field(v, "texture", texture);
-    Field(v, "tiling", tiling);
-    Field(v, "offset", offset);
-    Field(v, "emission", emission);
-    Field(v, "opacity", opacity);
-    Field(v, "doubleSided", doubleSided);
-    Field(v, "receiveFog", receiveFog);
-    Field(v, "skyTop", skyTop);
-    Field(v, "skyHorizon", skyHorizon);
-    Field(v, "skyBottom", skyBottom);
-    Field(v, "sunColor", sunColor);
-    Field(v, "sunSize", sunSize);
-    Field(v, "deepColor", deepColor);
-    Field(v, "waveHeight", waveHeight);
-    Field(v, "waveLength", waveLength);
-    Field(v, "waveSpeed", waveSpeed);
+    STAGESTRIKE_FIELD(v, kind);
+    STAGESTRIKE_FIELD(v, color);
+    STAGESTRIKE_FIELD(v, texture);
+    STAGESTRIKE_FIELD(v, tiling);
+    STAGESTRIKE_FIELD(v, offset);
+    STAGESTRIKE_FIELD(v, emission);
+    STAGESTRIKE_FIELD(v, opacity);
+    STAGESTRIKE_FIELD(v, doubleSided);
+    STAGESTRIKE_FIELD(v, receiveFog);
+    STAGESTRIKE_FIELD(v, skyTop);
+    STAGESTRIKE_FIELD(v, skyHorizon);
+    STAGESTRIKE_FIELD(v, skyBottom);
+    STAGESTRIKE_FIELD(v, sunColor);
+    STAGESTRIKE_FIELD(v, sunSize);
+    STAGESTRIKE_FIELD(v, deepColor);
+    STAGESTRIKE_FIELD(v, waveHeight);
+    STAGESTRIKE_FIELD(v, waveLength);
+    STAGESTRIKE_FIELD(v, waveSpeed);
 }
 
 std::shared_ptr<Material> Material::Parse(const std::string& text, const std::string& name,

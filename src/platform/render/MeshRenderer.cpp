@@ -6,10 +6,10 @@
 #include "platform/scene/SceneObject.h"
 
 void MeshRenderer::Fields(FieldVisitor& visitor) {
-    Field(visitor, "mesh", mesh);
-    Field(visitor, "materials", materials);
-    Field(visitor, "castShadows", castShadows);
-    Field(visitor, "receiveShadows", receiveShadows);
+    STAGESTRIKE_FIELD(visitor, mesh);
+    STAGESTRIKE_FIELD(visitor, materials);
+    STAGESTRIKE_FIELD(visitor, castShadows);
+    STAGESTRIKE_FIELD(visitor, receiveShadows);
 }
 
 void MeshRenderer::OnEnabled() {

@@ -13,24 +13,24 @@
 #include "platform/scene/SceneObject.h"
 
 void ParticleEmitter::Fields(FieldVisitor& v) {
-    Field(v, "playOnAwake", playOnAwake);
-    Field(v, "looping", looping);
-    Field(v, "duration", duration);
-    Field(v, "rate", rate);
-    Field(v, "burstCount", burstCount);
-    Field(v, "lifetime", lifetime);
-    Field(v, "lifetimeJitter", lifetimeJitter);
-    Field(v, "speed", speed);
-    Field(v, "speedJitter", speedJitter);
-    Field(v, "spread", spread);
-    Field(v, "gravity", gravity);
-    Field(v, "drag", drag);
-    Field(v, "startSize", startSize);
-    Field(v, "endSize", endSize);
-    Field(v, "startColor", startColor);
-    Field(v, "endColor", endColor);
-    Field(v, "additive", additive);
-    Field(v, "maxParticles", maxParticles);
+    STAGESTRIKE_FIELD(v, playOnAwake);
+    STAGESTRIKE_FIELD(v, looping);
+    STAGESTRIKE_FIELD(v, duration);
+    STAGESTRIKE_FIELD(v, rate);
+    STAGESTRIKE_FIELD(v, burstCount);
+    STAGESTRIKE_FIELD(v, lifetime);
+    STAGESTRIKE_FIELD(v, lifetimeJitter);
+    STAGESTRIKE_FIELD(v, speed);
+    STAGESTRIKE_FIELD(v, speedJitter);
+    STAGESTRIKE_FIELD(v, spread);
+    STAGESTRIKE_FIELD(v, gravity);
+    STAGESTRIKE_FIELD(v, drag);
+    STAGESTRIKE_FIELD(v, startSize);
+    STAGESTRIKE_FIELD(v, endSize);
+    STAGESTRIKE_FIELD(v, startColor);
+    STAGESTRIKE_FIELD(v, endColor);
+    STAGESTRIKE_FIELD(v, additive);
+    STAGESTRIKE_FIELD(v, maxParticles);
 }
 
 void ParticleEmitter::Operations(OperationList& ops) {

@@ -5,11 +5,11 @@
 #include "platform/scene/SceneObject.h"
 
 void SceneRenderSettings::Fields(FieldVisitor& visitor) {
-    Field(visitor, "fogEnabled", fogEnabled);
-    Field(visitor, "fogColor", fogColor);
-    Field(visitor, "fogStart", fogStart);
-    Field(visitor, "fogEnd", fogEnd);
-    Field(visitor, "skyMaterial", skyMaterial);
+    STAGESTRIKE_FIELD(visitor, fogEnabled);
+    STAGESTRIKE_FIELD(visitor, fogColor);
+    STAGESTRIKE_FIELD(visitor, fogStart);
+    STAGESTRIKE_FIELD(visitor, fogEnd);
+    STAGESTRIKE_FIELD(visitor, skyMaterial);
 }
 
 void SceneRenderSettings::OnEnabled() {

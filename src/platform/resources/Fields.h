@@ -17,14 +17,16 @@
 // Field reflection. A component or record lists its fields once:
 //
 //   void Fields(FieldVisitor& v) override {
-//       Field(v, "MONEY", MONEY);
-//       Field(v, "playerData", playerData);   // a nested record (has its own Fields)
-//       Field(v, "stageDatas", stageDatas);   // a list
-//       Field(v, "Crosshair", Crosshair);     // an ObjectRef<...>: a path in templates
-//       Field(v, "WeaponPrefab", WeaponPrefab); // an asset reference: a resource path
+//       STAGESTRIKE_FIELD(v, MONEY);
+//       STAGESTRIKE_FIELD(v, playerData);    // a nested record (has its own Fields)
+//       STAGESTRIKE_FIELD(v, stageDatas);    // a list
+//       STAGESTRIKE_FIELD(v, Crosshair);     // an ObjectRef<...>: a path in templates
+//       STAGESTRIKE_FIELD(v, WeaponPrefab);  // an asset reference: a resource path
+//       Field(v, "speed", walkSpeed);        // a name other than the member's
 //   }
 //
-// and the same list serves templates, record JSON and inspection.
+// and the same list serves templates, record JSON and inspection. STAGESTRIKE_FIELD names the
+// field after its member, written once, so the two cannot drift apart; Field takes any name.
 
 class FieldVisitor;
 
@@ -132,6 +134,8 @@ struct ListAdapter;
 
 template <class T>
 void Field(FieldVisitor& visitor, const char* name, T& value);
+
+#define STAGESTRIKE_FIELD(visitor, member) Field(visitor, #member, member)
 
 namespace FieldDetail {
 

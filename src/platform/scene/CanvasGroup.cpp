@@ -4,9 +4,9 @@
 #include "platform/scene/SceneObject.h"
 
 void CanvasGroup::Fields(FieldVisitor& visitor) {
-    Field(visitor, "alpha", alpha);
-    Field(visitor, "interactable", interactable);
-    Field(visitor, "blocksRaycasts", blocksRaycasts);
+    STAGESTRIKE_FIELD(visitor, alpha);
+    STAGESTRIKE_FIELD(visitor, interactable);
+    STAGESTRIKE_FIELD(visitor, blocksRaycasts);
 }
 
 float CanvasGroup::EffectiveAlpha(const SceneObject& object) {

@@ -9,11 +9,11 @@
 #include "platform/ui/Graphic.h"
 
 void UiAction::Fields(FieldVisitor& visitor) {
-    Field(visitor, "target", target);
-    Field(visitor, "component", component);
-    Field(visitor, "operation", operation);
-    Field(visitor, "argumentType", argumentType);
-    Field(visitor, "argument", argument);
+    STAGESTRIKE_FIELD(visitor, target);
+    STAGESTRIKE_FIELD(visitor, component);
+    STAGESTRIKE_FIELD(visitor, operation);
+    STAGESTRIKE_FIELD(visitor, argumentType);
+    STAGESTRIKE_FIELD(visitor, argument);
 }
 
 OperationArgument UiAction::Argument() const {
@@ -52,12 +52,12 @@ bool UiAction::Run(const SceneObject& source) const {
 }
 
 void Button::Fields(FieldVisitor& visitor) {
-    Field(visitor, "interactable", interactable);
-    Field(visitor, "targetGraphic", targetGraphic);
-    Field(visitor, "normalColor", normalColor);
-    Field(visitor, "pressedColor", pressedColor);
-    Field(visitor, "disabledColor", disabledColor);
-    Field(visitor, "onClick", onClick);
+    STAGESTRIKE_FIELD(visitor, interactable);
+    STAGESTRIKE_FIELD(visitor, targetGraphic);
+    STAGESTRIKE_FIELD(visitor, normalColor);
+    STAGESTRIKE_FIELD(visitor, pressedColor);
+    STAGESTRIKE_FIELD(visitor, disabledColor);
+    STAGESTRIKE_FIELD(visitor, onClick);
 }
 
 bool Button::IsInteractable() const {

@@ -8,9 +8,9 @@
 #include "platform/ui/UiSystem.h"
 
 void Canvas::Fields(FieldVisitor& visitor) {
-    Field(visitor, "referenceResolution", referenceResolution);
-    Field(visitor, "matchWidthOrHeight", matchWidthOrHeight);
-    Field(visitor, "sortOrder", sortOrder);
+    STAGESTRIKE_FIELD(visitor, referenceResolution);
+    STAGESTRIKE_FIELD(visitor, matchWidthOrHeight);
+    STAGESTRIKE_FIELD(visitor, sortOrder);
 }
 
 void Canvas::OnEnabled() {

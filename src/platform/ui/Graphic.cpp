@@ -11,6 +11,6 @@ glm::vec4 Graphic::DrawColor() const {
 }
 
 void Graphic::GraphicFields(FieldVisitor& visitor) {
-    Field(visitor, "color", color);
-    Field(visitor, "raycastTarget", raycastTarget);
+    STAGESTRIKE_FIELD(visitor, color);
+    STAGESTRIKE_FIELD(visitor, raycastTarget);
 }

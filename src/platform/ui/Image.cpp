@@ -11,12 +11,12 @@
 
 void Image::Fields(FieldVisitor& visitor) {
     GraphicFields(visitor);
-    Field(visitor, "picture", picture);
-    Field(visitor, "fillMethod", fillMethod);
-    Field(visitor, "fillAmount", fillAmount);
-    Field(visitor, "fillOrigin", fillOrigin);
-    Field(visitor, "fillClockwise", fillClockwise);
-    Field(visitor, "blocksPresses", blocksPresses);
+    STAGESTRIKE_FIELD(visitor, picture);
+    STAGESTRIKE_FIELD(visitor, fillMethod);
+    STAGESTRIKE_FIELD(visitor, fillAmount);
+    STAGESTRIKE_FIELD(visitor, fillOrigin);
+    STAGESTRIKE_FIELD(visitor, fillClockwise);
+    STAGESTRIKE_FIELD(visitor, blocksPresses);
 }
 
 void Image::SetFillAmount(float value) {

@@ -9,10 +9,10 @@
 #include "platform/ui/Canvas.h"
 
 void RectTransform::Fields(FieldVisitor& visitor) {
-    Field(visitor, "anchorMin", anchorMin);
-    Field(visitor, "anchorMax", anchorMax);
-    Field(visitor, "pivot", pivot);
-    Field(visitor, "sizeDelta", sizeDelta);
+    STAGESTRIKE_FIELD(visitor, anchorMin);
+    STAGESTRIKE_FIELD(visitor, anchorMax);
+    STAGESTRIKE_FIELD(visitor, pivot);
+    STAGESTRIKE_FIELD(visitor, sizeDelta);
 }
 
 glm::vec2 RectTransform::AnchoredPosition() const {

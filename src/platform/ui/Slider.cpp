@@ -8,11 +8,11 @@
 #include "platform/ui/RectTransform.h"
 
 void Slider::Fields(FieldVisitor& visitor) {
-    Field(visitor, "value", value);
-    Field(visitor, "interactable", interactable);
-    Field(visitor, "fillRect", fillRect);
-    Field(visitor, "handleRect", handleRect);
-    Field(visitor, "onValueChanged", onValueChanged);
+    STAGESTRIKE_FIELD(visitor, value);
+    STAGESTRIKE_FIELD(visitor, interactable);
+    STAGESTRIKE_FIELD(visitor, fillRect);
+    STAGESTRIKE_FIELD(visitor, handleRect);
+    STAGESTRIKE_FIELD(visitor, onValueChanged);
 }
 
 bool Slider::IsInteractable() const {

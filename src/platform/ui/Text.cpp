@@ -7,12 +7,12 @@
 
 void Text::Fields(FieldVisitor& visitor) {
     GraphicFields(visitor);
-    Field(visitor, "text", text);
-    Field(visitor, "fontSize", fontSize);
-    Field(visitor, "bold", bold);
-    Field(visitor, "alignment", alignment);
-    Field(visitor, "lineSpacing", lineSpacing);
-    Field(visitor, "wrap", wrap);
+    STAGESTRIKE_FIELD(visitor, text);
+    STAGESTRIKE_FIELD(visitor, fontSize);
+    STAGESTRIKE_FIELD(visitor, bold);
+    STAGESTRIKE_FIELD(visitor, alignment);
+    STAGESTRIKE_FIELD(visitor, lineSpacing);
+    STAGESTRIKE_FIELD(visitor, wrap);
 }
 
 Font* Text::GetFont() const {
