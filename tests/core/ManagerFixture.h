@@ -15,9 +15,9 @@
 #include "platform/storage/StoredSettings.h"
 #include "support/WorldFixture.h"
 
-// A fresh world with the game's process-wide state made local to the test: an in-memory
-// settings store, a temporary data directory for the device identifier and the analytics file,
-// and a hand-driven analytics clock.
+// A fresh world set up as the application sets up its own, on files of the test's own: an
+// in-memory settings store, a temporary data directory for the device identifier and the
+// analytics file, and a hand-driven analytics clock.
 class ManagerFixture : public WorldFixture {
 protected:
     ManagerFixture() {
