@@ -7,9 +7,12 @@
 
 #include "core/LevelManager.h"
 #include "gameplay/DampedStep.h"
+#include "gameplay/GameLayers.h"
 #include "gameplay/GameManager.h"
 #include "gameplay/StageParent.h"
+#include "gameplay/WalkPlanner.h"
 #include "platform/animation/AnimationController.h"
+#include "platform/physics/Physics.h"
 #include "platform/render/Camera.h"
 #include "platform/resources/Fields.h"
 #include "platform/scene/GameTime.h"
@@ -26,6 +29,26 @@ glm::quat RotateTowards(const glm::quat& from, const glm::quat& to, float maxDeg
         return to;
     }
     return glm::slerp(from, to, maxDegrees / angle);
+}
+
+// A corner of a detour this near is passed.
+constexpr float kCornerReach = 0.05f;
+// What a detour must clear at the least: a standing body. Where there is no way that also keeps
+// the camera's height clear (under low branches), the camera is drawn in instead.
+constexpr float kBodyHeight = 2.0f;
+// The camera is kept clear along the line from this height above the character's feet.
+constexpr float kCameraPivotHeight = 1.0f;
+// How fast a drawn-in camera goes back out once its place is free: the share of the way per
+// second. It comes in at once, so it is never inside anything, and out smoothly, so it does
+// not jump back and forth.
+constexpr float kCameraEaseOut = 4.0f;
+// The camera passes through shots and loose debris.
+constexpr Physics::LayerMask kCameraBlockers =
+    Physics::kAllLayers &
+    ~(Physics::LayerBit(GameLayers::Projectile) | Physics::LayerBit(GameLayers::Debris));
+
+glm::vec2 Ground(const glm::vec3& point) {
+    return {point.x, point.z};
 }
 
 }  // namespace
@@ -56,6 +79,8 @@ void Character::Fields(FieldVisitor& v) {
     Field(v, "velocity", velocity);
     Field(v, "TargetDistance", TargetDistance);
     Field(v, "CameraRotateSpeed", CameraRotateSpeed);
+    Field(v, "BodyRadius", BodyRadius);
+    Field(v, "CameraClearance", CameraClearance);
 }
 
 void Character::Operations(OperationList& ops) {
@@ -128,8 +153,10 @@ void Character::LateFrameTick() {
             if (glm::distance(self.Position(), waypoint) < TargetDistance) {
                 PathPoints.erase(PathPoints.begin());
             } else {
-                self.SetPosition(DampedStep(self.Position(), waypoint, velocity, 0.01f,
-                                            MoveMaxSpeed, dt * MoveSpeed));
+                const glm::vec3 target =
+                    BodyRadius > 0.0f ? SteerTowards(*PathPoints.front()) : waypoint;
+                self.SetPosition(DampedStep(self.Position(), target, velocity, 0.01f, MoveMaxSpeed,
+                                            dt * MoveSpeed));
             }
         }
     }
@@ -140,7 +167,7 @@ void Character::LateFrameTick() {
     self.SetEulerAngles({GameManager::ClampAngle(euler.x, pitch, pitch + 0.1f), euler.y, euler.z});
 
     if (Camera* camera = MainCamera.Get()) {
-        camera->Object().SetPosition(self.Position() + CameraOffset);
+        camera->Object().SetPosition(CameraPlace(self.Position()));
         camera->Object().SetEulerAngles(self.EulerAngles());
     }
 
@@ -162,4 +189,92 @@ void Character::LateFrameTick() {
     }
     self.SetRotation(
         RotateTowards(self.Rotation(), Euler::LookRotation(direction), CameraRotateSpeed * dt));
+}
+
+glm::vec3 Character::SteerTowards(SceneObject& waypoint) {
+    const glm::vec3 position = Object().Position();
+    const glm::vec3 goal = waypoint.Position();
+    if (detourWaypoint.Get() != &waypoint) {
+        detour.clear();
+        detourWaypoint = &waypoint;
+        detourTier = 0;
+    }
+    while (!detour.empty() && glm::distance(position, detour.front()) < kCornerReach) {
+        detour.erase(detour.begin());
+    }
+    // Everything up to the camera first; failing a way round that, a body's height.
+    const float rigHeight = std::max(kBodyHeight, CameraOffset.y + CameraClearance);
+    const std::vector<WalkPlanner::Footprint> everything =
+        WalkPlanner::ObstaclesBetween(position, goal, rigHeight, Object());
+    const std::vector<WalkPlanner::Footprint> low = [&] {
+        std::vector<WalkPlanner::Footprint> kept;
+        for (const WalkPlanner::Footprint& footprint : everything) {
+            if (footprint.bottom < std::max(position.y, goal.y) + kBodyHeight) {
+                kept.push_back(footprint);
+            }
+        }
+        return kept;
+    }();
+    const std::vector<WalkPlanner::Footprint>* tiers[] = {&everything, &low};
+    for (int tier = detourTier; tier < 2; ++tier) {
+        const std::vector<WalkPlanner::Footprint>* obstacles = tiers[tier];
+        if (WalkPlanner::StraightClear(Ground(position), Ground(goal), TargetDistance, *obstacles,
+                                       BodyRadius)) {
+            detour.clear();
+            return goal;
+        }
+        // A way already taken is kept while it stays clear: bodies still settle and roll.
+        bool keeps = !detour.empty();
+        glm::vec2 from = Ground(position);
+        for (size_t i = 0; keeps && i < detour.size(); ++i) {
+            keeps = WalkPlanner::SegmentClear(from, Ground(detour[i]), *obstacles, BodyRadius);
+            from = Ground(detour[i]);
+        }
+        if (keeps) {
+            return detour.front();
+        }
+        const std::vector<glm::vec2> corners = WalkPlanner::Plan(
+            Ground(position), Ground(goal), TargetDistance, *obstacles, BodyRadius);
+        if (!corners.empty()) {
+            detour.clear();
+            for (const glm::vec2& corner : corners) {
+                detour.emplace_back(corner.x, goal.y, corner.y);
+            }
+            return detour.front();
+        }
+        // No way at this height for this waypoint: not searched for again on every frame.
+        detourTier = tier + 1;
+    }
+    // Walled in: straight on, as a walk without a way round would.
+    detour.clear();
+    return goal;
+}
+
+glm::vec3 Character::CameraPlace(const glm::vec3& position) {
+    const glm::vec3 wanted = position + CameraOffset;
+    if (CameraClearance <= 0.0f) {
+        return wanted;
+    }
+    const glm::vec3 pivot =
+        position + glm::vec3(0.0f, std::clamp(CameraOffset.y, 0.0f, kCameraPivotHeight), 0.0f);
+    const float length = glm::distance(pivot, wanted);
+    if (length < 1e-4f) {
+        return wanted;
+    }
+    const glm::vec3 direction = (wanted - pivot) / length;
+    float reach = length;
+    RaycastHit hit;
+    if (Physics::SphereCast(pivot, CameraClearance, direction, hit, length, kCameraBlockers)) {
+        reach = hit.distance;
+    }
+    if (cameraReach < 0.0f || reach <= cameraReach) {
+        cameraReach = reach;
+    } else {
+        cameraReach += (reach - cameraReach) * std::min(1.0f, kCameraEaseOut * Time::DeltaTime());
+        // Near enough is all the way: the camera then sits exactly at its offset again.
+        if (reach - cameraReach < 1e-3f) {
+            cameraReach = reach;
+        }
+    }
+    return cameraReach >= length ? wanted : pivot + direction * cameraReach;
 }

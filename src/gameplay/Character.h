@@ -32,6 +32,12 @@ public:
     glm::vec3 velocity{1.0f};                            // the smoothing step's state
     float TargetDistance = 2.0f;     // a waypoint nearer than this is reached, world units
     float CameraRotateSpeed = 0.5f;  // degrees per second towards the look-at point
+    // World units the walk keeps between the character and props or felled bodies, going round
+    // them; 0 walks straight from waypoint to waypoint.
+    float BodyRadius = 0.0f;
+    // World units the camera keeps from any collider, drawn in towards the character where its
+    // place is blocked; 0 puts it at the offset whatever is there.
+    float CameraClearance = 0.0f;
 
     void Fields(FieldVisitor& v) override;
     void Operations(OperationList& ops) override;
@@ -43,4 +49,16 @@ public:
 protected:
     void OnCreated() override;
     void OnFirstRun() override;
+
+private:
+    // Where to head this frame for the waypoint: the waypoint, or the next corner of a way round
+    // what stands in between.
+    glm::vec3 SteerTowards(SceneObject& waypoint);
+    // The camera's place for the character at a position, kept out of colliders.
+    glm::vec3 CameraPlace(const glm::vec3& position);
+
+    std::vector<glm::vec3> detour;  // corners still to pass on the way to detourWaypoint
+    ObjectRef<SceneObject> detourWaypoint;
+    int detourTier = 0;  // 0: clear up to the camera, 1: a body's height only, 2: walk straight
+    float cameraReach = -1.0f;  // metres from the camera's pivot, kept between frames; unset
 };

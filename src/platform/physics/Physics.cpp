@@ -1,7 +1,7 @@
 #include "platform/physics/Physics.h"
 
-#include "platform/physics/PhysicsWorld.h"
 #include "platform/base/Log.h"
+#include "platform/physics/PhysicsWorld.h"
 #include "platform/scene/World.h"
 
 namespace Physics {
@@ -32,6 +32,13 @@ std::vector<Collider*> OverlapSphere(const glm::vec3& centre, float radius, Laye
     PhysicsWorld* physics = CurrentWorld();
     return physics != nullptr ? physics->OverlapSphere(centre, radius, layerMask)
                               : std::vector<Collider*>{};
+}
+
+bool SphereCast(const glm::vec3& origin, float radius, const glm::vec3& direction, RaycastHit& hit,
+                float maxDistance, LayerMask layerMask) {
+    PhysicsWorld* physics = CurrentWorld();
+    return physics != nullptr &&
+           physics->SphereCast(origin, radius, direction, maxDistance, layerMask, hit);
 }
 
 void SetLayersCollide(int layerA, int layerB, bool collide) {

@@ -64,6 +64,14 @@ bool Raycast(const RayLike& ray, RaycastHit& hit, float maxDistance, LayerMask l
     return Raycast(ray.origin, ray.direction, hit, maxDistance, layerMask);
 }
 
+// The nearest solid collider on a layer of the mask that a ball of the radius meets when swept
+// from origin along direction for at most maxDistance metres: hit.distance is how far the ball's
+// centre travelled until it touched, hit.point where it touched. Trigger volumes are never met
+// (the ball stands for something solid), nor are the colliders it overlaps where it starts, so
+// it can leave them. Bad input is an error line and no hit, as for Raycast.
+bool SphereCast(const glm::vec3& origin, float radius, const glm::vec3& direction, RaycastHit& hit,
+                float maxDistance = kUnlimited, LayerMask layerMask = kAllLayers);
+
 // Every collider on a layer of the mask that overlaps the sphere, each once, in the order the
 // colliders were created (stable from call to call). Triggers count when the global setting
 // says so.

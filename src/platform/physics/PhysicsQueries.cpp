@@ -100,6 +100,43 @@ struct PhysicsWorld::SphereOverlaps final : btCollisionWorld::ContactResultCallb
     std::vector<Collider*>& found;
 };
 
+// The nearest solid collider a swept ball meets, skipping those it overlaps at the start.
+struct PhysicsWorld::NearestSweepHit final : btCollisionWorld::ConvexResultCallback {
+    NearestSweepHit(const PhysicsWorld& physics, Physics::LayerMask mask,
+                    const std::vector<Collider*>& startOverlaps)
+        : physics(physics), mask(mask), startOverlaps(startOverlaps) {}
+
+    bool needsCollision(btBroadphaseProxy* proxy) const override {
+        return Admits(*proxy, mask, false);
+    }
+
+    btScalar addSingleResult(btCollisionWorld::LocalConvexResult& result,
+                             bool normalInWorldSpace) override {
+        const int child =
+            result.m_localShapeInfo != nullptr ? result.m_localShapeInfo->m_triangleIndex : -1;
+        Collider* found = physics.ColliderOf(*result.m_hitCollisionObject, child);
+        if (found == nullptr || found->IsTrigger() ||
+            result.m_hitFraction >= m_closestHitFraction ||
+            std::find(startOverlaps.begin(), startOverlaps.end(), found) != startOverlaps.end()) {
+            return m_closestHitFraction;
+        }
+        m_closestHitFraction = result.m_hitFraction;
+        normal = normalInWorldSpace ? result.m_hitNormalLocal
+                                    : result.m_hitCollisionObject->getWorldTransform().getBasis() *
+                                          result.m_hitNormalLocal;
+        point = result.m_hitPointLocal;
+        collider = found;
+        return m_closestHitFraction;
+    }
+
+    const PhysicsWorld& physics;
+    Physics::LayerMask mask;
+    const std::vector<Collider*>& startOverlaps;
+    btVector3 normal{0, 0, 0};
+    btVector3 point{0, 0, 0};
+    Collider* collider = nullptr;
+};
+
 float PhysicsWorld::UnlimitedRayLength(const glm::vec3& origin) const {
     // Far enough to leave every collider behind: to the farthest corner of their bounds. A
     // fixed huge length would cost the hit distance its precision.
@@ -171,6 +208,43 @@ std::vector<Collider*> PhysicsWorld::OverlapSphere(const glm::vec3& centre, floa
     std::sort(found.begin(), found.end(),
               [](const Collider* a, const Collider* b) { return a->Serial() < b->Serial(); });
     return found;
+}
+
+bool PhysicsWorld::SphereCast(const glm::vec3& origin, float radius, const glm::vec3& direction,
+                              float maxDistance, Physics::LayerMask layerMask, RaycastHit& hit) {
+    const float length = glm::length(direction);
+    if (!BulletMath::IsFinite(origin) || !std::isfinite(radius) || radius <= 0.0f ||
+        !std::isfinite(length) || length < 1e-6f || std::isnan(maxDistance) || maxDistance < 0.0f) {
+        Log::Error("Physics: SphereCast from " + PhysicsLog::Vector(origin) + " of radius " +
+                   PhysicsLog::Number(radius) + " along " + PhysicsLog::Vector(direction) +
+                   " for " + PhysicsLog::Number(maxDistance) +
+                   " needs a position, a radius more than 0, a direction that is not zero and a "
+                   "distance of 0 or more; no hit");
+        return false;
+    }
+    const glm::vec3 unit = direction / length;
+    // The overlap query also brings the world up to date with the scene.
+    const std::vector<Collider*> startOverlaps = OverlapSphere(origin, radius, layerMask);
+    const float reach = std::isinf(maxDistance) ? UnlimitedRayLength(origin) : maxDistance;
+    if (reach <= 0.0f) {
+        return false;
+    }
+    querySphere->setUnscaledRadius(radius);
+    const btTransform from(btQuaternion::getIdentity(), ToBt(origin));
+    const btTransform to(btQuaternion::getIdentity(), ToBt(origin + unit * reach));
+    NearestSweepHit nearest(*this, layerMask, startOverlaps);
+    dynamics->convexSweepTest(querySphere.get(), from, to, nearest, 0.0f);
+    if (nearest.collider == nullptr) {
+        return false;
+    }
+    hit.distance = nearest.m_closestHitFraction * reach;
+    hit.point = ToGlm(nearest.point);
+    const glm::vec3 normal = ToGlm(nearest.normal);
+    const float normalLength = glm::length(normal);
+    hit.normal = normalLength > 0.0f ? normal / normalLength : -unit;
+    hit.collider = nearest.collider;
+    hit.rigidbody = nearest.collider->AttachedRigidbody();
+    return true;
 }
 
 namespace {

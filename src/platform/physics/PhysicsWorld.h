@@ -60,6 +60,8 @@ public:
                  Physics::LayerMask layerMask, RaycastHit* hit);
     std::vector<Collider*> OverlapSphere(const glm::vec3& centre, float radius,
                                          Physics::LayerMask layerMask);
+    bool SphereCast(const glm::vec3& origin, float radius, const glm::vec3& direction,
+                    float maxDistance, Physics::LayerMask layerMask, RaycastHit& hit);
 
     // Outlines of every collider and joint in the world, for a debug view.
     void DrawColliders(PhysicsDebugDraw& draw);
@@ -117,6 +119,7 @@ private:
     struct LayerFilter;
     struct NearestRayHit;
     struct SphereOverlaps;
+    struct NearestSweepHit;
 
     // What a Bullet object's user pointer holds, told apart by its user index.
     static constexpr int kBodyTag = 1;      // a RigidBody

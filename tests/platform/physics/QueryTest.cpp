@@ -194,3 +194,43 @@ INSTANTIATE_TEST_SUITE_P(
                                    "OverlapSphere"}));
 
 }  // namespace
+
+namespace {
+
+// A ball of radius 0.5 swept along +z from the origin, with a wall whose near face is at z 4.
+class SphereCastTest : public PhysicsFixture {};
+
+TEST_F(SphereCastTest, ABallStopsWhereItFirstTouchesASolidCollider) {
+    SceneObject& wall = MakeBox("Wall", {0.0f, 0.0f, 5.0f}, {4.0f, 4.0f, 2.0f});
+    SceneObject& zone = MakeBox("Zone", {0.0f, 0.0f, 2.0f}, {4.0f, 4.0f, 1.0f});
+    ColliderOf(zone).SetTrigger(true);
+    RaycastHit hit;
+    ASSERT_TRUE(Physics::SphereCast({0.0f, 0.0f, 0.0f}, 0.5f, {0.0f, 0.0f, 3.0f}, hit, 20.0f));
+    EXPECT_EQ(hit.collider.Get(), &ColliderOf(wall)) << "trigger volumes are never met";
+    EXPECT_NEAR(hit.distance, 3.5f, 0.02f);
+    ExpectNear(hit.point, {0.0f, 0.0f, 4.0f}, 0.02f);
+    ExpectNear(hit.normal, {0.0f, 0.0f, -1.0f}, 1e-2f);
+
+    EXPECT_FALSE(Physics::SphereCast({0.0f, 0.0f, 0.0f}, 0.5f, {0.0f, 0.0f, 1.0f}, hit, 3.4f))
+        << "too short to reach";
+    EXPECT_FALSE(Physics::SphereCast({2.6f, 0.0f, 0.0f}, 0.5f, {0.0f, 0.0f, 1.0f}, hit, 20.0f))
+        << "passes beside the wall";
+    EXPECT_TRUE(Physics::SphereCast({2.4f, 0.0f, 0.0f}, 0.5f, {0.0f, 0.0f, 1.0f}, hit, 20.0f))
+        << "a ray would miss, the ball grazes the edge";
+    wall.SetLayer(5);
+    EXPECT_FALSE(Physics::SphereCast({0.0f, 0.0f, 0.0f}, 0.5f, {0.0f, 0.0f, 1.0f}, hit, 20.0f,
+                                     ~Physics::LayerBit(5)));
+}
+
+TEST_F(SphereCastTest, ABallStartingInsideAColliderLeavesIt) {
+    MakeBox("Around", {0.0f, 0.0f, 0.0f}, {2.0f, 2.0f, 2.0f});
+    MakeBox("Beyond", {0.0f, 0.0f, 6.0f}, {2.0f, 2.0f, 2.0f});
+    RaycastHit hit;
+    ASSERT_TRUE(Physics::SphereCast({0.0f, 0.0f, 0.0f}, 0.3f, {0.0f, 0.0f, 1.0f}, hit));
+    EXPECT_EQ(hit.collider->Object().Name(), "Beyond");
+    EXPECT_NEAR(hit.distance, 4.7f, 0.02f);
+    EXPECT_FALSE(Physics::SphereCast({0.0f, 0.0f, 0.0f}, 0.0f, {0.0f, 0.0f, 1.0f}, hit))
+        << "a ball needs a size";
+}
+
+}  // namespace
