@@ -66,21 +66,21 @@ void Character::OnFirstRun() {
 }
 
 void Character::Fields(FieldVisitor& v) {
-    Field(v, "MoveSpeed", MoveSpeed);
-    Field(v, "MoveMaxSpeed", MoveMaxSpeed);
-    Field(v, "MainCamera", MainCamera);
-    Field(v, "CameraOffset", CameraOffset);
-    Field(v, "CameraFOV", CameraFOV);
-    Field(v, "IsMove", IsMove);
-    Field(v, "IsMoveable", IsMoveable);
-    Field(v, "WindPrefab", WindPrefab);
-    Field(v, "GarbageObjects", GarbageObjects);
-    Field(v, "PathPoints", PathPoints);
-    Field(v, "velocity", velocity);
-    Field(v, "TargetDistance", TargetDistance);
-    Field(v, "CameraRotateSpeed", CameraRotateSpeed);
-    Field(v, "BodyRadius", BodyRadius);
-    Field(v, "CameraClearance", CameraClearance);
+    STAGESTRIKE_FIELD(v, MoveSpeed);
+    STAGESTRIKE_FIELD(v, MoveMaxSpeed);
+    STAGESTRIKE_FIELD(v, MainCamera);
+    STAGESTRIKE_FIELD(v, CameraOffset);
+    STAGESTRIKE_FIELD(v, CameraFOV);
+    STAGESTRIKE_FIELD(v, IsMove);
+    STAGESTRIKE_FIELD(v, IsMoveable);
+    STAGESTRIKE_FIELD(v, WindPrefab);
+    STAGESTRIKE_FIELD(v, GarbageObjects);
+    STAGESTRIKE_FIELD(v, PathPoints);
+    STAGESTRIKE_FIELD(v, velocity);
+    STAGESTRIKE_FIELD(v, TargetDistance);
+    STAGESTRIKE_FIELD(v, CameraRotateSpeed);
+    STAGESTRIKE_FIELD(v, BodyRadius);
+    STAGESTRIKE_FIELD(v, CameraClearance);
 }
 
 void Character::Operations(OperationList& ops) {
