@@ -1,5 +1,7 @@
 #include "platform/render/Texture.h"
 
+#include <algorithm>
+
 #include <epoxy/gl.h>
 #include <stb/stb_image.h>
 
@@ -29,6 +31,32 @@ std::shared_ptr<Texture> Texture::FromPixels(const std::string& name, int width,
     return texture;
 }
 
+std::vector<unsigned char> Texture::HalfSize(const std::vector<unsigned char>& rgba,
+                                             glm::ivec2 size, glm::ivec2& halfSize) {
+    halfSize = {std::max(1, size.x / 2), std::max(1, size.y / 2)};
+    std::vector<unsigned char> half(static_cast<size_t>(halfSize.x) * halfSize.y * 4);
+    const auto at = [&](int x, int y, int channel) {
+        return static_cast<unsigned>(rgba[(static_cast<size_t>(y) * size.x + x) * 4 + channel]);
+    };
+    for (int y = 0; y < halfSize.y; ++y) {
+        // A side of odd length leaves its last row or column out, as halving rounds down; a
+        // side of 1 averages the texel with itself.
+        const int y0 = std::min(2 * y, size.y - 1);
+        const int y1 = std::min(2 * y + 1, size.y - 1);
+        for (int x = 0; x < halfSize.x; ++x) {
+            const int x0 = std::min(2 * x, size.x - 1);
+            const int x1 = std::min(2 * x + 1, size.x - 1);
+            unsigned char* out = &half[(static_cast<size_t>(y) * halfSize.x + x) * 4];
+            for (int channel = 0; channel < 4; ++channel) {
+                const unsigned sum = at(x0, y0, channel) + at(x1, y0, channel) +
+                                     at(x0, y1, channel) + at(x1, y1, channel);
+                out[channel] = static_cast<unsigned char>((sum + 2) / 4);
+            }
+        }
+    }
+    return half;
+}
+
 unsigned Texture::Id() {
     if (id == 0 && Window::Current() != nullptr) {
         Upload();
@@ -42,13 +70,23 @@ void Texture::Upload() {
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
     glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, size.x, size.y, 0, GL_RGBA, GL_UNSIGNED_BYTE,
                  pixels.data());
-    glGenerateMipmap(GL_TEXTURE_2D);
+    // The smaller levels are made here rather than by glGenerateMipmap: a software GL builds a
+    // drawing pipeline for that on first use, a tenth of a second of the first frame, while the
+    // averages of all the game's pictures take a few milliseconds.
+    glm::ivec2 levelSize = size;
+    std::vector<unsigned char> level = std::move(pixels);
+    for (int index = 1; levelSize.x > 1 || levelSize.y > 1; ++index) {
+        glm::ivec2 halfSize;
+        level = HalfSize(level, levelSize, halfSize);
+        levelSize = halfSize;
+        glTexImage2D(GL_TEXTURE_2D, index, GL_RGBA8, levelSize.x, levelSize.y, 0, GL_RGBA,
+                     GL_UNSIGNED_BYTE, level.data());
+    }
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_REPEAT);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_REPEAT);
-    pixels.clear();
-    pixels.shrink_to_fit();
+    pixels = {};
 }
 
 std::shared_ptr<Texture> Texture::LoadAsset(const std::string& resourcePath) {

@@ -33,6 +33,10 @@ public:
     // Every texel fully opaque.
     bool Opaque() const { return opaque; }
 
+    // Each texel the average of a 2x2 block of the picture, rows and sizes as given.
+    static std::vector<unsigned char> HalfSize(const std::vector<unsigned char>& rgba,
+                                               glm::ivec2 size, glm::ivec2& halfSize);
+
 private:
     Texture() = default;
     void Upload();

@@ -41,4 +41,69 @@ TEST_F(UiPictureRenderTest, AStretchedPictureDoesNotBleedItsOppositeEdge) {
     EXPECT_LT(ColorDistance(frame.Mean(0, frame.height - 4, frame.width, 4), red), 0.05f);
 }
 
+// A picture of one-texel black and white stripes drawn at under half its size: the smaller
+// levels must all be there and be averages, so the screen shows an even grey rather than the
+// black of an incomplete texture or the stripes of a missing level.
+TEST_F(UiPictureRenderTest, APictureDrawnFarSmallerShowsTheAverageOfItsTexels) {
+    constexpr int kWidth = Texture::kMostSide;
+    constexpr int kHeight = 50;  // not a power of two, so halving rounds down on the way
+    std::vector<unsigned char> rgba;
+    for (int y = 0; y < kHeight; ++y) {
+        for (int x = 0; x < kWidth; ++x) {
+            const unsigned char value = x % 2 == 0 ? 255 : 0;
+            rgba.insert(rgba.end(), {value, value, value, 255});
+        }
+    }
+    SceneObject& canvasObject = Create("Canvas");
+    canvasObject.AddComponent<Canvas>();
+    SceneObject& picture = Create("Picture", &canvasObject);
+    auto& rect = picture.AddComponent<RectTransform>();
+    rect.anchorMin = {0, 0};
+    rect.anchorMax = {1, 1};
+    rect.sizeDelta = {0, 0};
+    auto& image = picture.AddComponent<Image>();
+    image.picture.loaded = Texture::FromPixels("Stripes", kWidth, kHeight, rgba);
+    Render();
+    const Frame wide = Capture();
+    ASSERT_LE(wide.width * 2, kWidth) << "the frame must be small enough to minify the picture";
+    const glm::vec3 grey(0.5f);
+    EXPECT_LT(ColorDistance(wide.Mean(0, 0, wide.width, wide.height), grey), 0.05f);
+    for (int x = 0; x + 2 <= wide.width; x += 2) {
+        EXPECT_LT(ColorDistance(wide.Mean(x, wide.height / 2, 2, 2), grey), 0.1f) << "x " << x;
+    }
+}
+
+// The smaller levels of a picture: each texel the rounded average of a 2x2 block; a side of odd
+// length drops its last texel, and a side of one stays one.
+TEST(TextureLevelsTest, EachTexelIsTheAverageOfItsBlock) {
+    struct Case {
+        glm::ivec2 size;
+        std::vector<unsigned char> grey;  // one channel shown; all four carry it
+        glm::ivec2 halfSize;
+        std::vector<unsigned char> expected;
+    };
+    const std::vector<Case> cases = {
+        {{2, 2}, {0, 255, 255, 255}, {1, 1}, {191}},
+        {{2, 2}, {1, 2, 2, 2}, {1, 1}, {2}},  // 7 / 4 rounds to 2
+        {{4, 2}, {0, 4, 8, 12, 0, 4, 8, 12}, {2, 1}, {2, 10}},
+        {{3, 1}, {10, 20, 200}, {1, 1}, {15}},
+        {{1, 3}, {10, 20, 200}, {1, 1}, {15}},
+        {{1, 1}, {77}, {1, 1}, {77}},
+    };
+    for (const Case& c : cases) {
+        std::vector<unsigned char> rgba;
+        for (unsigned char value : c.grey) {
+            rgba.insert(rgba.end(), {value, value, value, value});
+        }
+        glm::ivec2 halfSize;
+        const std::vector<unsigned char> half = Texture::HalfSize(rgba, c.size, halfSize);
+        EXPECT_EQ(halfSize, c.halfSize) << c.size.x << "x" << c.size.y;
+        std::vector<unsigned char> expected;
+        for (unsigned char value : c.expected) {
+            expected.insert(expected.end(), {value, value, value, value});
+        }
+        EXPECT_EQ(half, expected) << c.size.x << "x" << c.size.y;
+    }
+}
+
 }  // namespace
