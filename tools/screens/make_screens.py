@@ -198,7 +198,7 @@ def main_menu():
                    [(menu, "UIMainMenu", "StoreButton")],
                    [icon("Icon", "UI/IconBag", (90, 90), (0, 6)),
                     label("Caption", "STORE", 40, (0, -120), (300, 60))]),
-            button("Photos", (230, -790), (150, 150), "UI/RoundBlue",
+            button("Photos", (195, -790), (150, 150), "UI/RoundBlue",
                    [(menu, "UIMainMenu", "SetInstagramButton")],
                    [icon("Icon", "UI/IconPhoto", (80, 80), (0, 6)),
                     label("Caption", "INSTAGRAM", 30, (0, -112), (200, 50))]),
@@ -207,7 +207,8 @@ def main_menu():
                    [icon("Icon", "UI/IconChat", (80, 80), (0, 6)),
                     label("Caption", "TWITTER", 30, (0, -112), (200, 50))]),
         ]),
-        link_notice((0, -600)),
+        # Above "TAP TO PLAY", clear of the hand that moves under it and of the buttons below.
+        link_notice((0, -185)),
         blocker("Block", dim=True),
     ])
 
