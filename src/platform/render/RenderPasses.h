@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <vector>
 
 #include <glm/mat4x4.hpp>
@@ -7,6 +8,7 @@
 #include <glm/vec4.hpp>
 
 #include "platform/render/Shader.h"
+#include "platform/render/ShaderSources.h"
 
 class Camera;
 class DirectionalLight;
@@ -92,7 +94,13 @@ public:
     int Triangles() const { return triangles; }
 
 private:
-    Shader shader;
+    struct Slot {
+        Shader shader;
+        bool tried = false;  // a variant that does not build is not tried again
+    };
+    const Shader* Variant(ShaderSources::SurfaceFeatures features);
+    static void SetFrame(const Shader& shader, const FrameContext& frame);
+    std::array<Slot, ShaderSources::SurfaceFeatures::kVariants> variants;
     int drawCalls = 0;
     int triangles = 0;
 };

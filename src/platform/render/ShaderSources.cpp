@@ -9,7 +9,6 @@ namespace {
 // Linear fog by distance from the eye, shared by every pass that draws into the 3D scene; put
 // in front of their fragment sources.
 const char* const kFog = R"(
-uniform int uFog;
 uniform vec3 uFogColor;
 uniform float uFogStart;
 uniform float uFogEnd;
@@ -45,7 +44,13 @@ void main() {
 }
 )";
 
+// Built in variants (SURFACE_MODE 0 unlit, 1 lit, 2 water; SHADOWS; FOG): a software
+// rasteriser runs both sides of every branch, so each material gets a program without the
+// code it does not use.
 const char* const kSurfaceFragment = R"(
+#ifndef SURFACE_MODE
+#define SURFACE_MODE 1
+#endif
 in vec3 vWorldPos;
 in vec3 vNormal;
 in vec2 vUv;
@@ -56,12 +61,10 @@ uniform sampler2DShadow uShadowMap;
 uniform vec4 uColor;
 uniform vec3 uEmission;
 uniform float uOpacity;
-uniform int uMode;            // 0 unlit, 1 lit, 2 water
 uniform vec3 uLightDir;       // the way the light travels
 uniform vec3 uLightColor;
 uniform vec3 uAmbientSky;
 uniform vec3 uAmbientGround;
-uniform int uShadows;
 uniform float uShadowStrength;
 uniform float uShadowTexel;
 uniform float uTime;
@@ -106,35 +109,40 @@ vec3 WaterNormal(vec2 xz) {
 
 void main() {
     vec4 base = uColor * texture(uTexture, vUv);
+    vec3 color = base.rgb;
+    float alpha = base.a * uOpacity;
+#if SURFACE_MODE != 0
+#if SURFACE_MODE == 2
+    vec3 n = WaterNormal(vWorldPos.xz);
+#else
     vec3 n = normalize(vNormal);
     if (!gl_FrontFacing) {
         n = -n;
     }
-    vec3 color = base.rgb;
-    float alpha = base.a * uOpacity;
-    if (uMode != 0) {
-        if (uMode == 2) {
-            n = WaterNormal(vWorldPos.xz);
-        }
-        vec3 ambient = mix(uAmbientGround, uAmbientSky, n.y * 0.5 + 0.5);
-        float diffuse = max(dot(n, -uLightDir), 0.0);
-        float lit = uShadows == 1 ? mix(1.0 - uShadowStrength, 1.0, LitFraction(n)) : 1.0;
-        color = base.rgb * (ambient + uLightColor * diffuse * lit);
-        if (uMode == 2) {
-            vec3 toEye = normalize(uCameraPos - vWorldPos);
-            float facing = max(dot(n, toEye), 0.0);
-            float fresnel = pow(1.0 - facing, 3.0);
-            vec3 deep = uDeepColor.rgb * (ambient + uLightColor * diffuse * 0.5);
-            color = mix(deep, color, 0.35 + 0.65 * fresnel);
-            vec3 halfway = normalize(toEye - uLightDir);
-            color += uLightColor * pow(max(dot(n, halfway), 0.0), 90.0) * lit;
-            alpha = mix(0.75, 1.0, fresnel) * uOpacity;
-        }
-    }
+#endif
+    vec3 ambient = mix(uAmbientGround, uAmbientSky, n.y * 0.5 + 0.5);
+    float diffuse = max(dot(n, -uLightDir), 0.0);
+#ifdef SHADOWS
+    float lit = mix(1.0 - uShadowStrength, 1.0, LitFraction(n));
+#else
+    float lit = 1.0;
+#endif
+    color = base.rgb * (ambient + uLightColor * diffuse * lit);
+#if SURFACE_MODE == 2
+    vec3 toEye = normalize(uCameraPos - vWorldPos);
+    float facing = max(dot(n, toEye), 0.0);
+    float fresnel = pow(1.0 - facing, 3.0);
+    vec3 deep = uDeepColor.rgb * (ambient + uLightColor * diffuse * 0.5);
+    color = mix(deep, color, 0.35 + 0.65 * fresnel);
+    vec3 halfway = normalize(toEye - uLightDir);
+    color += uLightColor * pow(max(dot(n, halfway), 0.0), 90.0) * lit;
+    alpha = mix(0.75, 1.0, fresnel) * uOpacity;
+#endif
+#endif
     color += uEmission;
-    if (uFog == 1) {
-        color = mix(color, uFogColor, FogAmount(vWorldPos));
-    }
+#ifdef FOG
+    color = mix(color, uFogColor, FogAmount(vWorldPos));
+#endif
     fragColor = vec4(color, alpha);
 }
 )";
@@ -211,6 +219,7 @@ in vec2 vCorner;
 in vec4 vColor;
 in vec3 vWorldPos;
 out vec4 fragColor;
+uniform int uFog;
 uniform int uAdditive;
 void main() {
     float r = length(vCorner);
@@ -238,38 +247,63 @@ void main() {
 }
 )";
 
+// TEXT selects the glyph variant, built apart from the picture one for the reason the surface
+// variants are.
 const char* const kUiFragment = R"(
 in vec2 vUv;
 in vec4 vColor;
 out vec4 fragColor;
 uniform sampler2D uTexture;
-uniform int uText;  // 1: the texture is a distance field of glyphs
 void main() {
-    if (uText == 1) {
-        float distance = texture(uTexture, vUv).r;
-        // About one screen pixel of edge, whatever the text's size.
-        float edge = max(fwidth(distance) * 0.75, 0.001);
-        float coverage = smoothstep(0.5 - edge, 0.5 + edge, distance);
-        fragColor = vec4(vColor.rgb, vColor.a * coverage);
-    } else {
-        fragColor = vColor * texture(uTexture, vUv);
-    }
+#ifdef TEXT
+    // The texture is a distance field of glyphs: about one screen pixel of edge, whatever the
+    // text's size.
+    float distance = texture(uTexture, vUv).r;
+    float edge = max(fwidth(distance) * 0.75, 0.001);
+    float coverage = smoothstep(0.5 - edge, 0.5 + edge, distance);
+    fragColor = vec4(vColor.rgb, vColor.a * coverage);
+#else
+    fragColor = vColor * texture(uTexture, vUv);
+#endif
 }
 )";
 
 const std::string kSurfaceFragmentWithFog = std::string(kFog) + kSurfaceFragment;
 const std::string kParticleFragmentWithFog = std::string(kFog) + kParticleFragment;
 
+const std::string kUiTextFragment = std::string("#define TEXT\n") + kUiFragment;
+
 }  // namespace
+
+int SurfaceFeatures::Index() const {
+    return static_cast<int>(mode) * 4 + (shadows ? 2 : 0) + (fog ? 1 : 0);
+}
+
+SurfaceFeatures SurfaceFeatures::FromIndex(int index) {
+    return {static_cast<Mode>(index / 4), (index & 2) != 0, (index & 1) != 0};
+}
+
+std::string SurfaceFragment(SurfaceFeatures features) {
+    std::string defines = "#define SURFACE_MODE " + std::to_string(static_cast<int>(features.mode)) + "\n";
+    if (features.shadows) {
+        defines += "#define SHADOWS\n";
+    }
+    if (features.fog) {
+        defines += "#define FOG\n";
+    }
+    return defines + kSurfaceFragmentWithFog;
+}
 
 const Program kSurface{"Surface", kSurfaceVertex, kSurfaceFragmentWithFog.c_str()};
 const Program kShadow{"Shadow", kShadowVertex, kShadowFragment};
 const Program kSky{"Sky", kSkyVertex, kSkyFragment};
 const Program kParticle{"Particle", kParticleVertex, kParticleFragmentWithFog.c_str()};
 const Program kUi{"Ui", kUiVertex, kUiFragment};
+const Program kUiText{"UiText", kUiVertex, kUiTextFragment.c_str()};
 
 const Program* const* All(int& count) {
-    static const Program* const programs[] = {&kSurface, &kShadow, &kSky, &kParticle, &kUi};
+    static const Program* const programs[] = {&kSurface,  &kShadow, &kSky,
+                                              &kParticle, &kUi,     &kUiText};
     count = static_cast<int>(sizeof(programs) / sizeof(programs[0]));
     return programs;
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <string>
+
 // The renderer's GLSL, written in the common subset of GLSL 3.30 core and GLSL ES 3.00; the
 // version line comes from Shader::Build.
 namespace ShaderSources {
@@ -14,7 +16,23 @@ extern const Program kSurface;   // lit, unlit and water surfaces with shadows a
 extern const Program kShadow;    // depth only, from the light
 extern const Program kSky;       // gradient sky with a sun disc, behind everything
 extern const Program kParticle;  // soft round sprites
-extern const Program kUi;        // widgets: pictures, colours and distance-field text
+extern const Program kUi;        // widgets: pictures and colours
+extern const Program kUiText;    // widgets: distance-field text
+
+// What a variant of the surface program draws. Each material is drawn by the variant that has
+// only the code it needs: a software rasteriser pays for both sides of every branch.
+struct SurfaceFeatures {
+    enum class Mode { Unlit, Lit, Water };
+    static constexpr int kVariants = 12;
+    Mode mode = Mode::Lit;
+    bool shadows = false;
+    bool fog = false;
+    int Index() const;  // 0 .. kVariants - 1
+    static SurfaceFeatures FromIndex(int index);
+};
+
+// kSurface's fragment source for those features (its vertex source serves every variant).
+std::string SurfaceFragment(SurfaceFeatures features);
 
 // Every program, for tests that build them all in each dialect.
 const Program* const* All(int& count);

@@ -1,8 +1,11 @@
 #include <epoxy/gl.h>
 
+#include <algorithm>
+#include <array>
 #include <cstddef>
 #include <functional>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "platform/render/Material.h"
@@ -11,6 +14,8 @@
 #include "platform/render/ShaderSources.h"
 
 namespace {
+
+using ShaderSources::SurfaceFeatures;
 
 // As many copies as the surface shader's matrix array holds.
 constexpr size_t kBatchCopies = 16;
@@ -37,24 +42,27 @@ struct Batch {
 }  // namespace
 
 bool SurfacePass::Prepare() {
-    shader = Shader::Build(ShaderSources::kSurface.name, ShaderSources::kSurface.vertex,
-                           ShaderSources::kSurface.fragment);
-    if (shader.Valid()) {
-        shader.Use();
-        shader.Set("uTexture", 0);
-        shader.Set("uShadowMap", 1);
-    }
-    return shader.Valid();
+    // The plain lit variant is built now to know that the source compiles; the others when a
+    // material first needs them.
+    return Variant(SurfaceFeatures{}) != nullptr;
 }
 
-void SurfacePass::Render(const std::vector<DrawItem>& items, const FrameContext& frame,
-                         bool blended) {
-    drawCalls = 0;
-    triangles = 0;
-    if (!shader.Valid() || items.empty()) {
-        return;
+const Shader* SurfacePass::Variant(SurfaceFeatures features) {
+    Slot& slot = variants[static_cast<size_t>(features.Index())];
+    if (!slot.tried) {
+        slot.tried = true;
+        slot.shader = Shader::Build(ShaderSources::kSurface.name, ShaderSources::kSurface.vertex,
+                                    ShaderSources::SurfaceFragment(features));
+        if (slot.shader.Valid()) {
+            slot.shader.Use();
+            slot.shader.Set("uTexture", 0);
+            slot.shader.Set("uShadowMap", 1);
+        }
     }
-    shader.Use();
+    return slot.shader.Valid() ? &slot.shader : nullptr;
+}
+
+void SurfacePass::SetFrame(const Shader& shader, const FrameContext& frame) {
     shader.Set("uViewProj", frame.viewProj);
     shader.Set("uLightViewProj", frame.lightViewProj);
     shader.Set("uLightDir", frame.lightDirection);
@@ -68,6 +76,15 @@ void SurfacePass::Render(const std::vector<DrawItem>& items, const FrameContext&
     shader.Set("uFogStart", frame.fogStart);
     shader.Set("uFogEnd", frame.fogEnd);
     shader.Set("uTime", frame.time);
+}
+
+void SurfacePass::Render(const std::vector<DrawItem>& items, const FrameContext& frame,
+                         bool blended) {
+    drawCalls = 0;
+    triangles = 0;
+    if (items.empty()) {
+        return;
+    }
     glActiveTexture(GL_TEXTURE1);
     glBindTexture(GL_TEXTURE_2D, frame.shadowTexture);
     glActiveTexture(GL_TEXTURE0);
@@ -94,7 +111,47 @@ void SurfacePass::Render(const std::vector<DrawItem>& items, const FrameContext&
         batches.push_back({key, {item.model}});
     }
 
-    for (const Batch& batch : batches) {
+    // Opaque batches go variant by variant; blended ones keep their order and switch.
+    std::vector<std::pair<int, size_t>> order;  // (variant, batch)
+    order.reserve(batches.size());
+    for (size_t i = 0; i < batches.size(); ++i) {
+        const Batch& batch = batches[i];
+        const Material& m = *batch.key.material;
+        SurfaceFeatures features;
+        if (m.kind == Material::Kind::Unlit) {
+            features.mode = SurfaceFeatures::Mode::Unlit;
+        } else if (m.kind == Material::Kind::Water) {
+            features.mode = SurfaceFeatures::Mode::Water;
+        }
+        features.shadows = features.mode != SurfaceFeatures::Mode::Unlit && frame.shadows &&
+                           batch.key.receiveShadows && frame.shadowTexture != 0;
+        features.fog = frame.fog && m.receiveFog;
+        order.emplace_back(features.Index(), i);
+    }
+    if (!blended) {
+        std::stable_sort(order.begin(), order.end(),
+                         [](const auto& a, const auto& b) { return a.first < b.first; });
+    }
+    std::array<bool, SurfaceFeatures::kVariants> frameSet{};
+    int current = -1;
+    const Shader* shader = nullptr;
+    for (const auto& [variant, index] : order) {
+        if (variant != current) {
+            current = variant;
+            shader = Variant(SurfaceFeatures::FromIndex(variant));
+            if (shader == nullptr) {
+                continue;
+            }
+            shader->Use();
+            if (!frameSet[static_cast<size_t>(variant)]) {
+                frameSet[static_cast<size_t>(variant)] = true;
+                SetFrame(*shader, frame);
+            }
+        }
+        if (shader == nullptr) {
+            continue;
+        }
+        const Batch& batch = batches[index];
         const Material& m = *batch.key.material;
         Texture* texture = m.texture.loaded ? m.texture.loaded.get() : Texture::White().get();
         glBindTexture(GL_TEXTURE_2D, texture->Id());
@@ -103,27 +160,17 @@ void SurfacePass::Render(const std::vector<DrawItem>& items, const FrameContext&
         } else {
             glEnable(GL_CULL_FACE);
         }
-        int mode = 1;
-        if (m.kind == Material::Kind::Unlit) {
-            mode = 0;
-        } else if (m.kind == Material::Kind::Water) {
-            mode = 2;
-        }
-        shader.Set("uMode", mode);
-        shader.Set("uModels", batch.models.data(), static_cast<int>(batch.models.size()));
-        shader.Set("uTiling", m.tiling);
-        shader.Set("uOffset", m.offset);
-        shader.Set("uColor", m.color);
-        shader.Set("uEmission", m.emission);
-        shader.Set("uOpacity", m.opacity);
-        shader.Set("uShadows",
-                   frame.shadows && batch.key.receiveShadows && frame.shadowTexture != 0 ? 1 : 0);
-        shader.Set("uFog", frame.fog && m.receiveFog ? 1 : 0);
-        if (mode == 2) {
-            shader.Set("uDeepColor", m.deepColor);
-            shader.Set("uWaveHeight", m.waveHeight);
-            shader.Set("uWaveLength", m.waveLength);
-            shader.Set("uWaveSpeed", m.waveSpeed);
+        shader->Set("uModels", batch.models.data(), static_cast<int>(batch.models.size()));
+        shader->Set("uTiling", m.tiling);
+        shader->Set("uOffset", m.offset);
+        shader->Set("uColor", m.color);
+        shader->Set("uEmission", m.emission);
+        shader->Set("uOpacity", m.opacity);
+        if (m.kind == Material::Kind::Water) {
+            shader->Set("uDeepColor", m.deepColor);
+            shader->Set("uWaveHeight", m.waveHeight);
+            shader->Set("uWaveLength", m.waveLength);
+            shader->Set("uWaveSpeed", m.waveSpeed);
         }
         const int copies = static_cast<int>(batch.models.size());
         batch.key.mesh->DrawCopies(copies);

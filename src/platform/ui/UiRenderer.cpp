@@ -23,8 +23,10 @@ UiRenderer::~UiRenderer() {
 }
 
 bool UiRenderer::Prepare() {
-    shader = Shader::Build(ShaderSources::kUi.name, ShaderSources::kUi.vertex,
-                           ShaderSources::kUi.fragment);
+    pictureShader = Shader::Build(ShaderSources::kUi.name, ShaderSources::kUi.vertex,
+                                  ShaderSources::kUi.fragment);
+    textShader = Shader::Build(ShaderSources::kUiText.name, ShaderSources::kUiText.vertex,
+                               ShaderSources::kUiText.fragment);
     glGenVertexArrays(1, &vertexArray);
     glGenBuffers(1, &vertexBuffer);
     glBindVertexArray(vertexArray);
@@ -51,7 +53,7 @@ bool UiRenderer::Prepare() {
         glSamplerParameteri(*sampler, GL_TEXTURE_MIN_FILTER, minFilter);
         glSamplerParameteri(*sampler, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
     }
-    return shader.Valid();
+    return pictureShader.Valid() && textShader.Valid();
 }
 
 int UiRenderer::Render(const World& world, glm::ivec2 logicalSize) {
@@ -63,7 +65,7 @@ int UiRenderer::Render(const std::vector<UiSystem::DrawEntry>& entries, glm::ive
     for (const UiSystem::DrawEntry& entry : entries) {
         entry.graphic->Build(builder, entry.rect);
     }
-    if (builder.Vertices().empty() || !shader.Valid()) {
+    if (builder.Vertices().empty() || !pictureShader.Valid() || !textShader.Valid()) {
         return 0;
     }
     glViewport(0, 0, logicalSize.x, logicalSize.y);
@@ -72,10 +74,14 @@ int UiRenderer::Render(const std::vector<UiSystem::DrawEntry>& entries, glm::ive
     glEnable(GL_BLEND);
     // Colour blends over; alpha accumulates so the frame's alpha stays meaningful.
     glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
-    shader.Use();
-    shader.Set("uProjection", glm::ortho(0.0f, static_cast<float>(logicalSize.x), 0.0f,
-                                         static_cast<float>(logicalSize.y)));
-    shader.Set("uTexture", 0);
+    const glm::mat4 projection = glm::ortho(0.0f, static_cast<float>(logicalSize.x), 0.0f,
+                                            static_cast<float>(logicalSize.y));
+    for (const Shader* shader : {&pictureShader, &textShader}) {
+        shader->Use();
+        shader->Set("uProjection", projection);
+        shader->Set("uTexture", 0);
+    }
+    const Shader* current = &textShader;
     glActiveTexture(GL_TEXTURE0);
     glBindVertexArray(vertexArray);
     glBindBuffer(GL_ARRAY_BUFFER, vertexBuffer);
@@ -87,7 +93,11 @@ int UiRenderer::Render(const std::vector<UiSystem::DrawEntry>& entries, glm::ive
     for (const UiMeshBuilder::Batch& batch : builder.Batches()) {
         glBindTexture(GL_TEXTURE_2D, batch.texture);
         glBindSampler(0, batch.text ? glyphSampler : pictureSampler);
-        shader.Set("uText", batch.text ? 1 : 0);
+        const Shader* wanted = batch.text ? &textShader : &pictureShader;
+        if (wanted != current) {
+            current = wanted;
+            current->Use();
+        }
         glDrawArrays(GL_TRIANGLES, static_cast<GLint>(batch.first),
                      static_cast<GLsizei>(batch.count));
         ++calls;

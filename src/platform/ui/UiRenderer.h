@@ -21,7 +21,8 @@ public:
     int Render(const std::vector<UiSystem::DrawEntry>& entries, glm::ivec2 logicalSize);
 
 private:
-    Shader shader;
+    Shader pictureShader;
+    Shader textShader;
     UiMeshBuilder builder;
     unsigned vertexArray = 0;
     unsigned vertexBuffer = 0;
