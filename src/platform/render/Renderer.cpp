@@ -217,13 +217,15 @@ void Renderer::RenderFrame() {
         const glm::vec4 clear = settings.fogEnabled ? settings.fogColor : camera->clearColor;
         glClearColor(clear.x, clear.y, clear.z, 1.0f);
         glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+        surfacePass.Render(opaque, frame, false);
+        stats.drawCalls += surfacePass.DrawCalls();
+        stats.triangles += surfacePass.Triangles();
+        // The sky after the opaque surfaces, only where they left the far plane: most of its
+        // pixels are hidden under the floor and never shaded.
         if (settings.skyMaterial) {
             skyPass.Render(*settings.skyMaterial, frame);
             ++stats.drawCalls;
         }
-        surfacePass.Render(opaque, frame, false);
-        stats.drawCalls += surfacePass.DrawCalls();
-        stats.triangles += surfacePass.Triangles();
         passTimer.EndPass(PassTimer::Opaque);
         glEnable(GL_BLEND);
         glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);

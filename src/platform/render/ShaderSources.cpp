@@ -164,19 +164,22 @@ void main() {
 )";
 
 const char* const kSkyVertex = R"(
-out vec2 vNdc;
+uniform mat4 uInverseViewProj;
+out vec4 vFar;
 void main() {
-    // One triangle that covers the screen.
+    // One triangle that covers the screen, on the far plane.
     vec2 corner = vec2(float((gl_VertexID << 1) & 2), float(gl_VertexID & 2));
-    vNdc = corner * 2.0 - 1.0;
-    gl_Position = vec4(vNdc, 0.0, 1.0);
+    vec2 ndc = corner * 2.0 - 1.0;
+    // The far point is linear across the screen, so it is interpolated rather than computed
+    // for every pixel.
+    vFar = uInverseViewProj * vec4(ndc, 1.0, 1.0);
+    gl_Position = vec4(ndc, 1.0, 1.0);
 }
 )";
 
 const char* const kSkyFragment = R"(
-in vec2 vNdc;
+in vec4 vFar;
 out vec4 fragColor;
-uniform mat4 uInverseViewProj;
 uniform vec3 uCameraPos;
 uniform vec3 uSunDir;
 uniform vec4 uTop;
@@ -185,8 +188,7 @@ uniform vec4 uBottom;
 uniform vec4 uSunColor;
 uniform float uSunSize;
 void main() {
-    vec4 far = uInverseViewProj * vec4(vNdc, 1.0, 1.0);
-    vec3 dir = normalize(far.xyz / far.w - uCameraPos);
+    vec3 dir = normalize(vFar.xyz / vFar.w - uCameraPos);
     float h = dir.y;
     vec3 color = h >= 0.0 ? mix(uHorizon.rgb, uTop.rgb, pow(h, 0.6))
                           : mix(uHorizon.rgb, uBottom.rgb, pow(-h, 0.4));

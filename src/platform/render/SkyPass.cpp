@@ -15,7 +15,9 @@ void SkyPass::Render(const Material& sky, const FrameContext& frame) {
     if (!shader.Valid()) {
         return;
     }
-    glDisable(GL_DEPTH_TEST);
+    // At the far plane behind what is drawn already: the depth test keeps it off covered pixels.
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LEQUAL);
     glDepthMask(GL_FALSE);
     glDisable(GL_CULL_FACE);
     glDisable(GL_BLEND);
@@ -31,6 +33,5 @@ void SkyPass::Render(const Material& sky, const FrameContext& frame) {
     glBindVertexArray(emptyVertexArray);
     glDrawArrays(GL_TRIANGLES, 0, 3);
     glDepthMask(GL_TRUE);
-    glEnable(GL_DEPTH_TEST);
     glEnable(GL_CULL_FACE);
 }
