@@ -3,8 +3,9 @@
 // list (the game's HUD over it), each rendered offscreen at the logical resolution and shown in
 // a window of the default size, beside a frame that only clears and presents. The sides take
 // turns in short blocks (A B C A B C ...) so that a change in the machine's load falls on all
-// of them alike; each side's figure is the median of its blocks. Prints milliseconds per frame,
-// the draw calls and triangles of the frames and, last, the gameplay frame at the top quality
+// of them alike; each side's figure is the median of its blocks. Prints milliseconds per frame
+// (wall time, and the CPU time of the whole process, rasteriser threads included), the draw
+// calls and triangles of the frames and, last, the gameplay frame at the top quality
 // level over the clear-and-present frame as ratio=X. With a file name as its argument it also
 // writes the gameplay frame there as a PNG, to see what was measured.
 #include <epoxy/gl.h>
@@ -13,6 +14,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <ctime>
 #include <filesystem>
 #include <functional>
 #include <memory>
@@ -47,9 +49,18 @@ struct Side {
     std::function<void()> frame;
     std::function<void()> prepare;  // before each block (the quality level)
     std::vector<double> blocks;     // milliseconds per frame
+    std::vector<double> cpuBlocks;  // CPU milliseconds of the whole process per frame
     Renderer::Stats last;
     Renderer* renderer = nullptr;
 };
+
+// CPU time of every thread of the process (the rasteriser's too): steadier than wall time on a
+// loaded machine, since it does not count waiting for a core.
+double ProcessCpuMilliseconds() {
+    timespec now{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
+    return static_cast<double>(now.tv_sec) * 1e3 + static_cast<double>(now.tv_nsec) * 1e-6;
+}
 
 double Median(std::vector<double> values) {
     std::sort(values.begin(), values.end());
@@ -131,6 +142,7 @@ int main(int argc, char** argv) {
                          [&showcase, level] { showcase->Subsystem<Quality>().SetLevel(level); },
                          {},
                          {},
+                         {},
                          &showcaseRenderer});
         sides.push_back({"gameplay_" + quality,
                          [&] {
@@ -139,6 +151,7 @@ int main(int argc, char** argv) {
                                              gameplayRenderer.LogicalSize());
                          },
                          [&gameplay, level] { gameplay->Subsystem<Quality>().SetLevel(level); },
+                         {},
                          {},
                          {},
                          &gameplayRenderer});
@@ -155,6 +168,7 @@ int main(int argc, char** argv) {
                      [] {},
                      {},
                      {},
+                     {},
                      nullptr});
 
     for (Side& side : sides) {  // first frames: shader builds, uploads, targets
@@ -168,6 +182,7 @@ int main(int argc, char** argv) {
             side.prepare();
             side.frame();  // a changed quality level reallocates its targets here
             glFinish();
+            const double cpuStart = ProcessCpuMilliseconds();
             const Clock::time_point start = Clock::now();
             for (int f = 0; f < kFramesPerBlock; ++f) {
                 side.frame();
@@ -176,6 +191,7 @@ int main(int argc, char** argv) {
             side.blocks.push_back(
                 std::chrono::duration<double, std::milli>(Clock::now() - start).count() /
                 kFramesPerBlock);
+            side.cpuBlocks.push_back((ProcessCpuMilliseconds() - cpuStart) / kFramesPerBlock);
             if (side.renderer != nullptr) {
                 side.last = side.renderer->LastFrame();
             }
@@ -190,8 +206,8 @@ int main(int argc, char** argv) {
     for (const Side& side : sides) {
         const double median = Median(side.blocks);
         const auto [low, high] = std::minmax_element(side.blocks.begin(), side.blocks.end());
-        std::printf("%s_ms_per_frame=%.3f (blocks %.3f to %.3f)", side.name.c_str(), median, *low,
-                    *high);
+        std::printf("%s_ms_per_frame=%.3f (blocks %.3f to %.3f) cpu_ms=%.3f", side.name.c_str(),
+                    median, *low, *high, Median(side.cpuBlocks));
         if (side.renderer != nullptr) {
             std::printf(" draw_calls=%d triangles=%d shadow_casters=%d particles=%d",
                         side.last.drawCalls, side.last.triangles, side.last.shadowCasters,
