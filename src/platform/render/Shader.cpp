@@ -36,7 +36,7 @@ unsigned Compile(GLenum stage, const std::string& source, std::string_view name)
 std::string Shader::Preamble(Dialect dialect) {
     if (dialect == Dialect::Es300) {
         return "#version 300 es\nprecision highp float;\nprecision highp int;\n"
-               "precision highp sampler2DShadow;\n";
+               "precision highp sampler2D;\n";
     }
     return "#version 330 core\n";
 }

@@ -57,7 +57,7 @@ in vec2 vUv;
 in vec4 vLightPos;
 out vec4 fragColor;
 uniform sampler2D uTexture;
-uniform sampler2DShadow uShadowMap;
+uniform sampler2D uShadowMap;  // depth, read without comparison
 uniform vec4 uColor;
 uniform vec3 uEmission;
 uniform float uOpacity;
@@ -66,7 +66,7 @@ uniform vec3 uLightColor;
 uniform vec3 uAmbientSky;
 uniform vec3 uAmbientGround;
 uniform float uShadowStrength;
-uniform float uShadowTexel;
+uniform float uShadowSize;   // texels along each side
 uniform float uTime;
 uniform vec4 uDeepColor;
 uniform float uWaveHeight;
@@ -81,16 +81,27 @@ float LitFraction(vec3 n) {
     // The map holds the faces turned away from the light, so a lit surface lies well in front
     // of what it is compared with; the bias only has to cover the filter's reach on slopes.
     float slope = 1.0 - clamp(dot(n, -uLightDir), 0.0, 1.0);
-    float bias = 0.0005 + 0.0015 * slope;
-    // Four hardware-filtered taps a texel apart blend a 3 x 3 texel neighbourhood.
+    float reference = p.z - (0.0005 + 0.0015 * slope);
+    // Four bilinear comparisons half a texel either side of the point, averaged, weigh the
+    // 3 x 3 texels around it (1 - t, 1, t) / 2 along each axis: the same blend from nine
+    // plain reads, which cost a software rasteriser about half of the filtered taps.
+    vec2 texel = p.xy * uShadowSize - 1.0;
+    vec2 first = floor(texel);
+    vec2 t = texel - first;
+    vec3 wx = vec3(1.0 - t.x, 1.0, t.x) * 0.5;
+    vec3 wy = vec3(1.0 - t.y, 1.0, t.y) * 0.5;
+    ivec2 origin = ivec2(first);
+    ivec2 last = ivec2(int(uShadowSize) - 1);
     float lit = 0.0;
-    for (int x = 0; x < 2; ++x) {
-        for (int y = 0; y < 2; ++y) {
-            vec2 offset = (vec2(float(x), float(y)) - 0.5) * uShadowTexel;
-            lit += texture(uShadowMap, vec3(p.xy + offset, p.z - bias));
+    for (int y = 0; y < 3; ++y) {
+        float row = 0.0;
+        for (int x = 0; x < 3; ++x) {
+            ivec2 at = clamp(origin + ivec2(x, y), ivec2(0), last);
+            row += step(reference, texelFetch(uShadowMap, at, 0).r) * wx[x];
         }
+        lit += row * wy[y];
     }
-    return lit * 0.25;
+    return lit;
 }
 
 // Two travelling wave trains; the normal is the slope of their sum.
@@ -286,7 +297,8 @@ SurfaceFeatures SurfaceFeatures::FromIndex(int index) {
 }
 
 std::string SurfaceFragment(SurfaceFeatures features) {
-    std::string defines = "#define SURFACE_MODE " + std::to_string(static_cast<int>(features.mode)) + "\n";
+    std::string defines =
+        "#define SURFACE_MODE " + std::to_string(static_cast<int>(features.mode)) + "\n";
     if (features.shadows) {
         defines += "#define SHADOWS\n";
     }

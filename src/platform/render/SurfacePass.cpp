@@ -70,7 +70,7 @@ void SurfacePass::SetFrame(const Shader& shader, const FrameContext& frame) {
     shader.Set("uAmbientSky", frame.ambientSky);
     shader.Set("uAmbientGround", frame.ambientGround);
     shader.Set("uShadowStrength", frame.shadowStrength);
-    shader.Set("uShadowTexel", 1.0f / static_cast<float>(frame.shadowMapSize));
+    shader.Set("uShadowSize", static_cast<float>(frame.shadowMapSize));
     shader.Set("uCameraPos", frame.cameraPosition);
     shader.Set("uFogColor", frame.fogColor);
     shader.Set("uFogStart", frame.fogStart);

@@ -1,9 +1,9 @@
 #include <gtest/gtest.h>
 
 #include "RenderFixture.h"
+#include "platform/base/Log.h"
 #include "platform/render/Shader.h"
 #include "platform/render/ShaderSources.h"
-#include "platform/base/Log.h"
 
 namespace {
 
@@ -19,6 +19,22 @@ TEST_P(ShaderTest, EveryProgramBuildsInTheDialect) {
         const Shader shader = Shader::Build(programs[i]->name, programs[i]->vertex,
                                             programs[i]->fragment, GetParam());
         EXPECT_TRUE(shader.Valid()) << programs[i]->name << "\n"
+                                    << (log.Lines().empty() ? "" : log.Lines().back().text);
+    }
+}
+
+// Each material is drawn by the surface variant that has only what it needs; every one of them
+// has to build, not only the plain one the renderer builds at start.
+TEST_P(ShaderTest, EverySurfaceVariantBuildsInTheDialect) {
+    for (int index = 0; index < ShaderSources::SurfaceFeatures::kVariants; ++index) {
+        const ShaderSources::SurfaceFeatures features =
+            ShaderSources::SurfaceFeatures::FromIndex(index);
+        ASSERT_EQ(features.Index(), index);
+        Log::Capture log;
+        const Shader shader =
+            Shader::Build(ShaderSources::kSurface.name, ShaderSources::kSurface.vertex,
+                          ShaderSources::SurfaceFragment(features), GetParam());
+        EXPECT_TRUE(shader.Valid()) << "variant " << index << "\n"
                                     << (log.Lines().empty() ? "" : log.Lines().back().text);
     }
 }
