@@ -159,4 +159,31 @@ TEST_F(ShowcaseRenderTest, TheScreenshotIsAPngAtTheLogicalResolution) {
     stbi_image_free(pixels);
 }
 
+// A shake moves the picture only: rays and screen points stay those of the camera itself.
+TEST_F(ShowcaseRenderTest, TheDrawingOffsetMovesThePictureButNotTheCamerasRays) {
+    Camera& camera = *Camera::Main();
+    const auto difference = [](const Frame& a, const Frame& b) {
+        double sum = 0.0;
+        for (size_t i = 0; i < a.rgba.size(); ++i) {
+            sum += std::abs(static_cast<int>(a.rgba[i]) - static_cast<int>(b.rgba[i]));
+        }
+        return sum / static_cast<double>(a.rgba.size());
+    };
+    Render();
+    const Frame still = Capture();
+    const Ray ray = camera.ScreenPointToRay({100.0f, 200.0f, 0.0f});
+    const glm::vec3 crate = camera.WorldToScreenPoint(Find("Crate")->Position());
+    Render();
+    const double frameToFrame = difference(still, Capture());
+
+    camera.drawOffset = {0.3f, 0.2f, 0.0f};
+    camera.drawTurn = {1.0f, 1.0f, 0.0f};
+    Render();
+    const double shaken = difference(still, Capture());
+    EXPECT_GT(shaken, frameToFrame * 4.0 + 1.0);
+    EXPECT_EQ(camera.ScreenPointToRay({100.0f, 200.0f, 0.0f}).origin, ray.origin);
+    EXPECT_EQ(camera.ScreenPointToRay({100.0f, 200.0f, 0.0f}).direction, ray.direction);
+    EXPECT_EQ(camera.WorldToScreenPoint(Find("Crate")->Position()), crate);
+}
+
 }  // namespace
