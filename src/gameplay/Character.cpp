@@ -31,6 +31,8 @@ glm::quat RotateTowards(const glm::quat& from, const glm::quat& to, float maxDeg
     return glm::slerp(from, to, maxDegrees / angle);
 }
 
+// Frames between two looks for what stands near the way of a walk.
+constexpr uint64_t kGatherEvery = 20;
 // A corner of a detour this near is passed.
 constexpr float kCornerReach = 0.05f;
 // What a detour must clear at the least: a standing body. Where there is no way that also keeps
@@ -198,14 +200,20 @@ glm::vec3 Character::SteerTowards(SceneObject& waypoint) {
         detour.clear();
         detourWaypoint = &waypoint;
         detourTier = 0;
+        nearbyColliders.clear();
     }
     while (!detour.empty() && glm::distance(position, detour.front()) < kCornerReach) {
         detour.erase(detour.begin());
     }
     // Everything up to the camera first; failing a way round that, a body's height.
     const float rigHeight = std::max(kBodyHeight, CameraOffset.y + CameraClearance);
+    // The query is made again now and then, not on every frame: things seldom come from far.
+    if (nearbyColliders.empty() || Time::FrameCount() >= collidersGatheredAt + kGatherEvery) {
+        nearbyColliders = WalkPlanner::CollidersAround(position, goal, rigHeight);
+        collidersGatheredAt = Time::FrameCount();
+    }
     const std::vector<WalkPlanner::Footprint> everything =
-        WalkPlanner::ObstaclesBetween(position, goal, rigHeight, Object());
+        WalkPlanner::Obstacles(nearbyColliders, position, goal, rigHeight, Object());
     const std::vector<WalkPlanner::Footprint> low = [&] {
         std::vector<WalkPlanner::Footprint> kept;
         for (const WalkPlanner::Footprint& footprint : everything) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <vector>
 
 #include <glm/vec3.hpp>
@@ -7,6 +8,7 @@
 #include "platform/scene/Component.h"
 
 class Camera;
+class Collider;
 
 // The player's character, which carries the main camera. A fixed object of the start scene; it
 // keeps the first instance it meets. When a stage is cleared it walks through the stage's
@@ -60,5 +62,7 @@ private:
     std::vector<glm::vec3> detour;  // corners still to pass on the way to detourWaypoint
     ObjectRef<SceneObject> detourWaypoint;
     int detourTier = 0;  // 0: clear up to the camera, 1: a body's height only, 2: walk straight
+    std::vector<ObjectRef<Collider>> nearbyColliders;  // of the way to detourWaypoint
+    uint64_t collidersGatheredAt = 0;                  // frame count of the last look
     float cameraReach = -1.0f;  // metres from the camera's pivot, kept between frames; unset
 };

@@ -79,18 +79,34 @@ bool PointClear(glm::vec2 point, const std::vector<Footprint>& obstacles,
 bool SegmentKeeps(glm::vec2 from, glm::vec2 to, const std::vector<Footprint>& obstacles,
                   const std::vector<float>& needs) {
     const float length = glm::distance(from, to);
+    if (length <= 1e-6f) {
+        return true;  // staying put never comes closer
+    }
     const int steps = std::max(1, static_cast<int>(std::ceil(length / kSampleStep)));
+    const glm::vec2 along = (to - from) / length;
     for (size_t i = 0; i < obstacles.size(); ++i) {
         const Footprint& obstacle = obstacles[i];
-        // Most obstacles are nowhere near: one look from the middle settles them.
-        const float reach = obstacle.Distance((from + to) * 0.5f) - length * 0.5f;
-        if (reach >= needs[i] + kSampleStep) {
+        // Only the stretch of the segment that comes within reach of the obstacle's bounding
+        // circle is looked at, and most obstacles are nowhere near.
+        const float reach = glm::length(obstacle.half) + obstacle.rounding + needs[i] + kSampleStep;
+        const glm::vec2 offset = obstacle.centre - from;
+        const float middle = glm::dot(offset, along);
+        const float aside = along.x * offset.y - along.y * offset.x;
+        if (std::abs(aside) >= reach) {
             continue;
         }
-        for (int s = 0; s <= steps; ++s) {
+        const float half = std::sqrt(reach * reach - aside * aside);
+        const float first = std::max(0.0f, (middle - half) / length * steps);
+        const float last = std::min(static_cast<float>(steps), (middle + half) / length * steps);
+        if (first > last) {
+            continue;
+        }
+        const float start = obstacle.Distance(from);
+        const int lastStep = static_cast<int>(std::ceil(last));
+        for (int s = static_cast<int>(std::floor(first)); s <= lastStep; ++s) {
             const glm::vec2 point = from + (to - from) * (static_cast<float>(s) / steps);
-            if (obstacle.Distance(point) < needs[i] + kSampleStep * 0.5f &&
-                obstacle.Distance(point) < obstacle.Distance(from)) {
+            const float distance = obstacle.Distance(point);
+            if (distance < needs[i] + kSampleStep * 0.5f && distance < start) {
                 return false;
             }
         }
@@ -160,18 +176,33 @@ bool FootprintOf(const Collider& collider, Footprint& footprint) {
     return false;
 }
 
-std::vector<Footprint> ObstaclesBetween(const glm::vec3& from, const glm::vec3& to, float height,
-                                        const SceneObject& self) {
+std::vector<ObjectRef<Collider>> CollidersAround(const glm::vec3& from, const glm::vec3& to,
+                                                 float height) {
     constexpr Physics::LayerMask kPassable =
         Physics::LayerBit(GameLayers::Projectile) | Physics::LayerBit(GameLayers::Debris);
-    const float ground = std::min(from.y, to.y);
     const glm::vec3 middle = (from + to) * 0.5f;
     const float radius = glm::distance(Ground(from), Ground(to)) * 0.5f + kSideRoom + height;
-    std::vector<Footprint> found;
+    std::vector<ObjectRef<Collider>> found;
     for (Collider* collider :
          Physics::OverlapSphere(middle, radius, Physics::kAllLayers & ~kPassable)) {
+        found.emplace_back(collider);
+    }
+    return found;
+}
+
+std::vector<Footprint> Obstacles(const std::vector<ObjectRef<Collider>>& colliders,
+                                 const glm::vec3& from, const glm::vec3& to, float height,
+                                 const SceneObject& self) {
+    const float ground = std::min(from.y, to.y);
+    std::vector<Footprint> found;
+    for (const ObjectRef<Collider>& reference : colliders) {
+        const Collider* collider = reference.Get();
+        if (collider == nullptr || !collider->IsActiveAndEnabled() || !collider->IsInWorld() ||
+            collider->IsTrigger()) {
+            continue;
+        }
         const SceneObject& object = collider->Object();
-        if (collider->IsTrigger() || &object == &self || object.IsDescendantOf(self)) {
+        if (&object == &self || object.IsDescendantOf(self)) {
             continue;
         }
         if (const AICharacter* enemy = object.GetComponentInParent<AICharacter>();

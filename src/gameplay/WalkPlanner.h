@@ -5,6 +5,8 @@
 #include <glm/vec2.hpp>
 #include <glm/vec3.hpp>
 
+#include "platform/scene/ObjectRef.h"
+
 class Collider;
 class SceneObject;
 
@@ -30,12 +32,19 @@ struct Footprint {
 // The footprint of a ball, capsule or box collider as it stands now; false for other shapes.
 bool FootprintOf(const Collider& collider, Footprint& footprint);
 
-// What the walk from one point to another has to keep clear of: the solid colliders within a few
-// metres of the way that rise between a small step above the ground and `height` above it.
-// Trigger volumes, shots, loose debris, standing enemies (they are the targets) and everything
-// under `self` are not in the way; felled bodies, props and scenery are.
-std::vector<Footprint> ObstaclesBetween(const glm::vec3& from, const glm::vec3& to, float height,
-                                        const SceneObject& self);
+// The colliders that may stand in the way of a walk between two points: a physics query over
+// the way and a few metres to each side. The list can be kept for a while and looked at again
+// with Obstacles as the walk goes on; what moves is seen where it is then.
+std::vector<ObjectRef<Collider>> CollidersAround(const glm::vec3& from, const glm::vec3& to,
+                                                 float height);
+
+// What of those the walk has to keep clear of now: the solid colliders that rise between a small
+// step above the ground and `height` above it. Trigger volumes, standing enemies (they are the
+// targets) and everything under `self` are not in the way; felled bodies, props and scenery are.
+// Shots and loose debris are never listed.
+std::vector<Footprint> Obstacles(const std::vector<ObjectRef<Collider>>& colliders,
+                                 const glm::vec3& from, const glm::vec3& to, float height,
+                                 const SceneObject& self);
 
 // Whether every point of the segment keeps `clearance` from every footprint. An obstacle nearer
 // the segment's start than that counts with the distance at the start, so a walk can leave what

@@ -200,6 +200,12 @@ std::vector<Collider*> PhysicsWorld::OverlapSphere(const glm::vec3& centre, floa
     }
     Flush();
     SyncFromScene(true);
+    return OverlapsNow(centre, radius, layerMask);
+}
+
+std::vector<Collider*> PhysicsWorld::OverlapsNow(const glm::vec3& centre, float radius,
+                                                 Physics::LayerMask layerMask) {
+    std::vector<Collider*> found;
     // A radius of 0 asks what contains the point; Bullet needs a sphere of some size.
     querySphere->setUnscaledRadius(std::max(radius, 1e-4f));
     queryObject->setWorldTransform(btTransform(btQuaternion::getIdentity(), ToBt(centre)));
@@ -222,22 +228,40 @@ bool PhysicsWorld::SphereCast(const glm::vec3& origin, float radius, const glm::
                    "distance of 0 or more; no hit");
         return false;
     }
+    Flush();
+    SyncFromScene(true);
     const glm::vec3 unit = direction / length;
-    // The overlap query also brings the world up to date with the scene.
-    const std::vector<Collider*> startOverlaps = OverlapSphere(origin, radius, layerMask);
     const float reach = std::isinf(maxDistance) ? UnlimitedRayLength(origin) : maxDistance;
     if (reach <= 0.0f) {
         return false;
     }
-    querySphere->setUnscaledRadius(radius);
     const btTransform from(btQuaternion::getIdentity(), ToBt(origin));
     const btTransform to(btQuaternion::getIdentity(), ToBt(origin + unit * reach));
-    NearestSweepHit nearest(*this, layerMask, startOverlaps);
-    dynamics->convexSweepTest(querySphere.get(), from, to, nearest, 0.0f);
+    struct Met {
+        Collider* collider = nullptr;
+        float fraction = 1.0f;
+        btVector3 point{0, 0, 0};
+        btVector3 normal{0, 0, 0};
+    };
+    const auto sweep = [&](const std::vector<Collider*>& skipped) {
+        querySphere->setUnscaledRadius(radius);
+        NearestSweepHit found(*this, layerMask, skipped);
+        dynamics->convexSweepTest(querySphere.get(), from, to, found, 0.0f);
+        return Met{found.collider, found.m_closestHitFraction, found.point, found.normal};
+    };
+    // Most sweeps meet nothing at all; only one that does asks what the ball starts inside.
+    Met nearest = sweep({});
     if (nearest.collider == nullptr) {
         return false;
     }
-    hit.distance = nearest.m_closestHitFraction * reach;
+    const std::vector<Collider*> startOverlaps = OverlapsNow(origin, radius, layerMask);
+    if (!startOverlaps.empty()) {
+        nearest = sweep(startOverlaps);
+    }
+    if (nearest.collider == nullptr) {
+        return false;
+    }
+    hit.distance = nearest.fraction * reach;
     hit.point = ToGlm(nearest.point);
     const glm::vec3 normal = ToGlm(nearest.normal);
     const float normalLength = glm::length(normal);

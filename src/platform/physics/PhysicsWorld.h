@@ -165,6 +165,9 @@ private:
     Collider* ColliderOf(const btCollisionObject& object, int childIndex) const;
     static RigidBody* BodyOf(const btCollisionObject& object);
     float UnlimitedRayLength(const glm::vec3& origin) const;
+    // The overlap query on the world as it stands, without bringing it up to date first.
+    std::vector<Collider*> OverlapsNow(const glm::vec3& centre, float radius,
+                                       Physics::LayerMask layerMask);
     int FilterGroup(int layer) const { return static_cast<int>(1u << layer); }
     int FilterMask(int layer) const { return static_cast<int>(layerMasks[layer]); }
 
