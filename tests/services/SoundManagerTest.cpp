@@ -1,9 +1,18 @@
 #include <gtest/gtest.h>
 
+#include <SDL_mixer.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <memory>
+
 #include "core/ManagerFixture.h"
 #include "platform/audio/AudioClip.h"
+#include "platform/audio/AudioDevice.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/base/Log.h"
+#include "platform/resources/Template.h"
 #include "services/SoundManager.h"
 
 namespace {
@@ -245,4 +254,54 @@ TEST_F(SoundManagerTest, ThePlaylistKeepsToTheMoodAndAChangeOfMoodStartsItsTrack
     EXPECT_EQ(MusicClip(), "Sound/TrackB");
     sound->SetMusicMood(Mood::Menu);
     EXPECT_EQ(MusicClip(), "Sound/TrackA");
+}
+
+namespace {
+
+// The root mean square and the peak of a clip as the mixer holds it (signed 16-bit samples),
+// each scaled by a volume.
+struct Level {
+    double rms = 0.0;
+    double peak = 0.0;
+};
+
+Level LevelOf(const AudioClip& clip, float volume) {
+    const Mix_Chunk* chunk = clip.Chunk();
+    const auto* samples = reinterpret_cast<const int16_t*>(chunk->abuf);
+    const size_t count = chunk->alen / sizeof(int16_t);
+    double sum = 0.0;
+    double peak = 0.0;
+    for (size_t i = 0; i < count; ++i) {
+        sum += static_cast<double>(samples[i]) * samples[i];
+        peak = std::max(peak, std::abs(static_cast<double>(samples[i])));
+    }
+    const double rms = count > 0 ? std::sqrt(sum / static_cast<double>(count)) : 0.0;
+    return {rms * volume, peak * volume};
+}
+
+class SoundLevelsTest : public ManagerFixture {};
+
+}  // namespace
+
+// The game's own table of effect volumes keeps every effect at or under about -18 dBFS of power
+// (4100 of 32767): with the music beneath and a few hits at once, a louder one, such as a stinger
+// mixed over a volley, drives the sum into clipping and drowns everything else out.
+TEST_F(SoundLevelsTest, NoEffectOfTheGamesTableIsMixedLouderThanTheRest) {
+    ASSERT_TRUE(AudioDevice::EnsureOpen());
+    const std::shared_ptr<Template> manager =
+        ResourceLoader::Load<Template>("Managers/SoundManager");
+    ASSERT_NE(manager, nullptr);
+    const std::unique_ptr<SoundManager> table = manager->DescribeRootComponent<SoundManager>();
+    ASSERT_NE(table, nullptr);
+    ASSERT_FALSE(table->soundLists.empty());
+    constexpr double kLoudest = 4100.0;
+    for (const SoundManager::SoundList& row : table->soundLists) {
+        const std::shared_ptr<AudioClip> clip =
+            ResourceLoader::Load<AudioClip>(table->SoundResourceName + "/" + row.audioClipName);
+        ASSERT_NE(clip, nullptr) << row.audioClipName;
+        ASSERT_NE(clip->Chunk(), nullptr) << row.audioClipName;
+        const Level level = LevelOf(*clip, row.volume);
+        EXPECT_LE(level.rms, kLoudest) << row.audioClipName << " at volume " << row.volume;
+        EXPECT_GT(level.rms, 300.0) << row.audioClipName << " is hardly heard";
+    }
 }
