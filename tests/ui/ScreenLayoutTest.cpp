@@ -23,6 +23,8 @@ struct Drawn {
     glm::vec2 lo{0.0f};
     glm::vec2 hi{0.0f};
     float fontSize = 0.0f;  // 0 for a picture
+    glm::vec2 boxLo{0.0f};  // a label's own rectangle, which its letters should keep within
+    glm::vec2 boxHi{0.0f};
 };
 
 std::string PathOf(const SceneObject& object, const SceneObject& screen) {
@@ -43,13 +45,13 @@ bool IsWithin(const SceneObject& object, const SceneObject& ancestor) {
     return false;
 }
 
-void Span(const UiRect& rect, glm::vec2 localLo, glm::vec2 localHi, Drawn& out) {
+void Span(const UiRect& rect, glm::vec2 localLo, glm::vec2 localHi, glm::vec2& lo, glm::vec2& hi) {
     const glm::vec2 a = rect.ToScreen(localLo);
     const glm::vec2 b = rect.ToScreen(localHi);
     const glm::vec2 c = rect.ToScreen({localLo.x, localHi.y});
     const glm::vec2 d = rect.ToScreen({localHi.x, localLo.y});
-    out.lo = glm::min(glm::min(a, b), glm::min(c, d));
-    out.hi = glm::max(glm::max(a, b), glm::max(c, d));
+    lo = glm::min(glm::min(a, b), glm::min(c, d));
+    hi = glm::max(glm::max(a, b), glm::max(c, d));
 }
 
 // Every widget of the screen that shows: pictures and labels of a size of their own (a backdrop
@@ -74,15 +76,18 @@ std::vector<Drawn> DrawnWidgets(const SceneObject& screen) {
             if (glyphs.empty()) {
                 continue;
             }
-            glm::vec2 lo = glyphs.front().lo, hi = glyphs.front().hi;
+            // Each letter's quad carries an eighth of an em of distance field around its ink.
+            const glm::vec2 margin{text->fontSize / 8.0f};
+            glm::vec2 lo = glyphs.front().lo + margin, hi = glyphs.front().hi - margin;
             for (const Text::PlacedGlyph& glyph : glyphs) {
-                lo = glm::min(lo, glyph.lo);
-                hi = glm::max(hi, glyph.hi);
+                lo = glm::min(lo, glyph.lo + margin);
+                hi = glm::max(hi, glyph.hi - margin);
             }
-            Span(rect, lo, hi, widget);
+            Span(rect, lo, hi, widget.lo, widget.hi);
+            Span(rect, rect.min, rect.min + rect.size, widget.boxLo, widget.boxHi);
             widget.fontSize = text->fontSize;
         } else {
-            Span(rect, rect.min, rect.min + rect.size, widget);
+            Span(rect, rect.min, rect.min + rect.size, widget.lo, widget.hi);
         }
         drawn.push_back(widget);
     }
@@ -144,13 +149,35 @@ TEST_F(ScreenLayoutTest, TheLinkNoticeIsClearOfEverythingElseOnItsScreen) {
     }
 }
 
+const char* const kScreens[] = {"UIMainMenu",    "UIGameplay", "UILevelSuccess",  "UILevelFailed",
+                                "UIChestReward", "UIStore",    "UIPopupSettings", "UIPopupPause"};
+
+// A label that runs out of its rectangle runs over the ribbon, tile or button edge it was
+// measured for: every label's letters keep within its own rectangle.
+TEST_F(ScreenLayoutTest, EveryLabelFitsItsRectangle) {
+    for (const char* name : kScreens) {
+        SCOPED_TRACE(name);
+        SceneObject* screen = Show(name);
+        ASSERT_NE(screen, nullptr);
+        Advance(1.5f);
+        for (const Drawn& label : DrawnWidgets(*screen)) {
+            if (label.fontSize == 0.0f) {
+                continue;
+            }
+            const glm::vec2 outside = glm::max(label.boxLo - label.lo, label.hi - label.boxHi);
+            EXPECT_LE(std::max(outside.x, outside.y), 1.0f)
+                << label.path << " reaches " << outside.x << " x " << outside.y
+                << " px out of its rectangle";
+        }
+    }
+}
+
 // Two captions read as two: the labels of different widgets that share a line stay a letter's
 // height apart (a word space is a third of one), and labels stacked one above the other a third
 // of it, once the screen has come in. The pieces of one widget (a count and its slash, a caption
 // and its price) are set together on purpose.
 TEST_F(ScreenLayoutTest, LabelsOfDifferentWidgetsStandApart) {
-    for (const char* name : {"UIMainMenu", "UIGameplay", "UILevelSuccess", "UILevelFailed",
-                             "UIChestReward", "UIStore", "UIPopupSettings", "UIPopupPause"}) {
+    for (const char* name : kScreens) {
         SCOPED_TRACE(name);
         SceneObject* screen = Show(name);
         ASSERT_NE(screen, nullptr);

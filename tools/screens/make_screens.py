@@ -280,7 +280,8 @@ def hud_animation():
 def result_panel(ribbon, title_field_text, rows, buttons):
     return node("Panel", (0, 0), [rect((900, 1100)), image("UI/Panel")], [
         node("Ribbon", (0, 520), [rect((880, 220)), image(ribbon)], [
-            label("Title", title_field_text, 66, (0, 16), (700, 120)),
+            # Narrower than the ribbon's face, so "LEVEL COMPLETED" keeps clear of its folds.
+            label("Title", title_field_text, 60, (0, 16), (640, 120)),
         ]),
     ] + rows + buttons)
 
