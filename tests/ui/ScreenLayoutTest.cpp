@@ -172,6 +172,27 @@ TEST_F(ScreenLayoutTest, EveryLabelFitsItsRectangle) {
     }
 }
 
+// During play the level is seen between the HUD's top row and its bottom corner: the far end,
+// where the enemies come from and where the aim rests when a level starts, lies just under the
+// top row. Nothing of the HUD but the crosshair is drawn below the top 200 pixels or above the
+// bottom 240.
+TEST_F(ScreenLayoutTest, TheHudLeavesTheViewOfTheLevelClear) {
+    SceneObject* screen = Show("UIGameplay");
+    ASSERT_NE(screen, nullptr);
+    Advance(1.0f);
+    for (const Drawn& widget : DrawnWidgets(*screen)) {
+        if (widget.object->Name() == "Crosshair") {
+            continue;
+        }
+        // Screen space counts up from the bottom.
+        const bool inTopRow = widget.lo.y >= 1920.0f - 200.0f;
+        const bool inBottomRow = widget.hi.y <= 240.0f;
+        EXPECT_TRUE(inTopRow || inBottomRow)
+            << widget.path << " covers " << 1920.0f - widget.hi.y << " to " << 1920.0f - widget.lo.y
+            << " px from the top";
+    }
+}
+
 // Two captions read as two: the labels of different widgets that share a line stay a letter's
 // height apart (a word space is a third of one), and labels stacked one above the other a third
 // of it, once the screen has come in. The pieces of one widget (a count and its slash, a caption

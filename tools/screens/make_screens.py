@@ -247,12 +247,14 @@ def hud():
             button("Settings", (430, 850), (130, 130), "UI/RoundGrey",
                    [(h, "UIGameplay", "ShootDisable"), (h, "UIGameplay", "OpenUIPopUpSettings")],
                    [icon("Icon", "UI/IconGear", (72, 72), (0, 5))]),
-            node("LevelBadge", (0, 720), [rect((300, 80))], [
+            # The level and its progress share the top row with the coins and the settings, so
+            # the far end of the level, where the enemies come from and the aim starts, is clear.
+            node("LevelBadge", (142, 882), [rect((300, 76))], [
                 label("Caption", "LEVEL", 40, (-50, 0), (200, 70), SOFT),
-                label("LevelText", "1", 64, (70, 0), (140, 80), GOLD),
+                label("LevelText", "1", 60, (70, 0), (140, 76), GOLD),
             ]),
-            node("Progress", (0, 640), [rect((720, 48)), image("UI/BarBack")], [
-                node("Fill", (0, 0), [rect((720, 48)), image("UI/BarFill", fillMethod="Horizontal",
+            node("Progress", (142, 806), [rect((380, 40)), image("UI/BarBack")], [
+                node("Fill", (0, 0), [rect((380, 40)), image("UI/BarFill", fillMethod="Horizontal",
                                                              fillOrigin=0, fillAmount=0)]),
             ]),
         ]),
