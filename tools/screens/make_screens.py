@@ -530,8 +530,9 @@ def store_item():
         {"type": "UIStoreItemPrefab", "fields": {
             "Outline": "Outline", "ItemSprite": "Picture", "ItemNameText": "Name", "LockBG": "Lock"}}],
         children=[
-            icon("Picture", None, (180, 180), (0, 18)),
-            label("Name", "", 30, (0, -98), (240, 44), INK, False),
+            # The name sits clear of the outline drawn round a picked or buyable item.
+            icon("Picture", None, (170, 170), (0, 26)),
+            label("Name", "", 30, (0, -88), (228, 44), INK, False),
             node("Lock", (0, 0), [rect((260, 260)), image("UI/TileLock")], [
                 icon("Icon", "UI/IconLock", (96, 96), (0, 10))]),
             icon("Outline", "UI/TileOutline", (270, 270), (0, 0)),
