@@ -1,12 +1,14 @@
 #pragma once
 
 #include <array>
+#include <utility>
 #include <vector>
 
 #include <glm/mat4x4.hpp>
 #include <glm/vec3.hpp>
 #include <glm/vec4.hpp>
 
+#include "platform/render/ScreenRect.h"
 #include "platform/render/Shader.h"
 #include "platform/render/ShaderSources.h"
 
@@ -37,6 +39,11 @@ struct FrameContext {
     glm::mat4 lightViewProj{1.0f};
     unsigned shadowTexture = 0;
     int shadowMapSize = 1;
+    // Where on screen a surface can lie in the shadow map's reach; elsewhere it is lit.
+    ScreenRect shadowReach;
+    // World boxes of what was drawn into the shadow map, a little wider than the shapes.
+    std::vector<std::pair<glm::vec3, glm::vec3>> shadowCasterBounds;
+    glm::ivec2 targetSize{1};  // pixels of the target the scene is drawn into
     bool fog = false;
     glm::vec3 fogColor{0.0f};
     float fogStart = 0.0f;
@@ -50,7 +57,9 @@ struct DrawItem {
     Material* material;
     glm::mat4 model;
     bool receiveShadows;
-    float viewDepth;  // along the camera's forward, for sorting blended surfaces
+    float viewDepth;      // along the camera's forward, for sorting
+    glm::vec3 boundsMin;  // in world space
+    glm::vec3 boundsMax;
 };
 
 // What throws a shadow: the shape's coarsest stand-in, with its bounds in world space.

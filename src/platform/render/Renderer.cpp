@@ -98,7 +98,7 @@ void Renderer::Gather(FrameContext& frame, float sceneHeight, std::vector<DrawIt
         const float pixels =
             depth > radius ? radius * pixelsPerUnit / depth : std::numeric_limits<float>::max();
         const DrawItem item{&mesh->ForScreenRadius(pixels), material, model,
-                            renderer->receiveShadows, depth};
+                            renderer->receiveShadows, depth, centre - half, centre + half};
         const bool blends = material->IsTransparent() || material->kind == Material::Kind::Water;
         (blends ? blended : opaque).push_back(item);
         // Eyes, noses and buttons throw shadows too small to see at any quality level.
@@ -175,6 +175,7 @@ void Renderer::RenderFrame() {
         frame.fogColor = glm::vec3(settings.fogColor);
         frame.fogStart = settings.fogStart;
         frame.fogEnd = settings.fogEnd;
+        frame.targetSize = sceneSize;
 
         DirectionalLight* light = nullptr;
         for (DirectionalLight* candidate : scene->lights.Items()) {

@@ -156,6 +156,23 @@ bool ShadowPass::Render(const std::vector<ShadowCaster>& casters, const Directio
     const float farZ = view.max.z + 1.0f;
     const glm::mat4 projection = glm::orthoLH_NO(low.x, high.x, low.y, high.y, nearZ, farZ);
     frame.lightViewProj = projection * lightView;
+    // The map's box in the world, as the camera sees it: no shadow falls outside it.
+    const glm::mat4 lightToWorld = glm::inverse(frame.lightViewProj);
+    std::array<glm::vec3, 8> reach{};
+    for (int i = 0; i < 8; ++i) {
+        const glm::vec4 corner =
+            lightToWorld *
+            glm::vec4(i & 1 ? 1.0f : -1.0f, i & 2 ? 1.0f : -1.0f, i & 4 ? 1.0f : -1.0f, 1.0f);
+        reach[static_cast<size_t>(i)] = glm::vec3(corner) / corner.w;
+    }
+    frame.shadowReach = ScreenRect::OfCorners(frame.viewProj, reach);
+    // Each caster's world box, widened by the filter's reach, for where its shadow can land.
+    const float widen = 2.0f * std::max(texel.x, texel.y);
+    frame.shadowCasterBounds.clear();
+    for (const auto& entry : inView) {
+        frame.shadowCasterBounds.push_back(
+            {entry.first->boundsMin - widen, entry.first->boundsMax + widen});
+    }
 
     glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
     glViewport(0, 0, size, size);

@@ -4,9 +4,13 @@
 #include <array>
 #include <cstddef>
 #include <functional>
+#include <limits>
+#include <tuple>
 #include <unordered_map>
 #include <utility>
 #include <vector>
+
+#include <glm/common.hpp>
 
 #include "platform/render/Material.h"
 #include "platform/render/Mesh.h"
@@ -37,7 +41,104 @@ struct BatchKeyHash {
 struct Batch {
     BatchKey key;
     std::vector<glm::mat4> models;
+    ScreenRect onScreen;  // of all its copies
+    float nearest;        // view depth of the nearest copy
+    glm::vec3 low;        // world box of its copies
+    glm::vec3 high;
 };
+
+// One draw of a batch: with a variant, perhaps only in part of the target.
+struct Job {
+    int variant;
+    size_t batch;
+    bool scissored;
+    PixelRect scissor;
+    bool large;  // covers much of the screen
+    float nearest;
+};
+
+// A batch whose screen bounds cover this share of the target counts as large.
+constexpr float kLargeShare = 0.25f;
+// Large receivers of at most this many triangles (floors, walls) are drawn in pieces, with
+// shadows only where shadows land; smaller or more complex ones are not worth drawing several
+// times.
+constexpr int kMostSplitTriangles = 4096;
+constexpr size_t kMostFootprints = 3;
+
+// Where the casters' shadows can land on a receiver within a world box: each caster's box swept
+// along the light down to the receiver's bottom and cut to the receiver's box, in pixels,
+// overlapping ones joined, at most kMostFootprints. Shadows fall nowhere else on it.
+std::vector<PixelRect> Footprints(const FrameContext& frame, const glm::vec3& low,
+                                  const glm::vec3& high, const PixelRect& reach) {
+    const glm::vec3 d = frame.lightDirection;
+    if (d.y > -0.05f) {
+        return {reach};  // a light along the ground sweeps too far to be worth it
+    }
+    std::vector<PixelRect> rects;
+    for (const auto& [casterLow, casterHigh] : frame.shadowCasterBounds) {
+        glm::vec3 sweptLow = casterLow;
+        glm::vec3 sweptHigh = casterHigh;
+        for (int i = 0; i < 8; ++i) {
+            const glm::vec3 corner{i & 1 ? casterHigh.x : casterLow.x,
+                                   i & 2 ? casterHigh.y : casterLow.y,
+                                   i & 4 ? casterHigh.z : casterLow.z};
+            const float t = std::max((low.y - corner.y) / d.y, 0.0f);
+            const glm::vec3 landed = corner + d * t;
+            sweptLow = glm::min(sweptLow, landed);
+            sweptHigh = glm::max(sweptHigh, landed);
+        }
+        const glm::vec3 cutLow = glm::max(sweptLow, low);
+        const glm::vec3 cutHigh = glm::min(sweptHigh, high);
+        if (cutLow.x > cutHigh.x || cutLow.y > cutHigh.y || cutLow.z > cutHigh.z) {
+            continue;
+        }
+        const PixelRect rect =
+            PixelRect::Covering(ScreenRect::OfBox(frame.viewProj, cutLow, cutHigh),
+                                frame.targetSize)
+                .Intersect(reach);
+        if (!rect.Empty()) {
+            rects.push_back(rect);
+        }
+    }
+    const auto joined = [](const PixelRect& a, const PixelRect& b) {
+        return PixelRect{std::min(a.x0, b.x0), std::min(a.y0, b.y0), std::max(a.x1, b.x1),
+                         std::max(a.y1, b.y1)};
+    };
+    const auto area = [](const PixelRect& r) {
+        return static_cast<long>(r.x1 - r.x0) * (r.y1 - r.y0);
+    };
+    // Join overlapping rectangles, then the pair that grows least, until few are left.
+    for (bool merged = true; merged && rects.size() > 1;) {
+        merged = false;
+        size_t bestA = 0;
+        size_t bestB = 0;
+        long bestGrowth = std::numeric_limits<long>::max();
+        for (size_t a = 0; a < rects.size() && !merged; ++a) {
+            for (size_t b = a + 1; b < rects.size(); ++b) {
+                const PixelRect both = joined(rects[a], rects[b]);
+                const long growth = area(both) - area(rects[a]) - area(rects[b]);
+                if (!rects[a].Intersect(rects[b]).Empty() ||
+                    (rects.size() > kMostFootprints && growth < bestGrowth)) {
+                    bestA = a;
+                    bestB = b;
+                    bestGrowth = growth;
+                    if (!rects[a].Intersect(rects[b]).Empty()) {
+                        merged = true;
+                        break;
+                    }
+                }
+            }
+        }
+        if (!merged && rects.size() > kMostFootprints) {
+            merged = true;
+        }
+        if (merged) {
+            rects[bestA] = joined(rects[bestA], rects[bestB]);
+            rects.erase(rects.begin() + static_cast<std::ptrdiff_t>(bestB));
+        }
+    }
+    return rects;
+}
 
 }  // namespace
 
@@ -96,24 +197,35 @@ void SurfacePass::Render(const std::vector<DrawItem>& items, const FrameContext&
     std::unordered_map<BatchKey, size_t, BatchKeyHash> open;
     for (const DrawItem& item : items) {
         const BatchKey key{item.mesh, item.material, item.receiveShadows};
+        Batch* joined = nullptr;
         if (!blended) {
             const auto found = open.find(key);
             if (found != open.end() && batches[found->second].models.size() < kBatchCopies) {
-                batches[found->second].models.push_back(item.model);
-                continue;
+                joined = &batches[found->second];
+            } else {
+                open[key] = batches.size();
             }
-            open[key] = batches.size();
         } else if (!batches.empty() && batches.back().key == key &&
                    batches.back().models.size() < kBatchCopies) {
-            batches.back().models.push_back(item.model);
-            continue;
+            joined = &batches.back();
         }
-        batches.push_back({key, {item.model}});
+        if (joined == nullptr) {
+            batches.push_back({key, {}, {}, item.viewDepth, item.boundsMin, item.boundsMax});
+            joined = &batches.back();
+        }
+        joined->models.push_back(item.model);
+        joined->nearest = std::min(joined->nearest, item.viewDepth);
+        joined->low = glm::min(joined->low, item.boundsMin);
+        joined->high = glm::max(joined->high, item.boundsMax);
+        joined->onScreen.Add(ScreenRect::OfBox(frame.viewProj, item.boundsMin, item.boundsMax));
     }
 
-    // Opaque batches go variant by variant; blended ones keep their order and switch.
-    std::vector<std::pair<int, size_t>> order;  // (variant, batch)
-    order.reserve(batches.size());
+    // A surface that receives shadows is drawn with the shadow variant only where a shadow can
+    // land on it (in the map's box, below a caster), and without it around that.
+    const PixelRect whole{0, 0, frame.targetSize.x, frame.targetSize.y};
+    const PixelRect reach = PixelRect::Covering(frame.shadowReach, frame.targetSize);
+    std::vector<Job> jobs;
+    jobs.reserve(batches.size());
     for (size_t i = 0; i < batches.size(); ++i) {
         const Batch& batch = batches[i];
         const Material& m = *batch.key.material;
@@ -123,35 +235,80 @@ void SurfacePass::Render(const std::vector<DrawItem>& items, const FrameContext&
         } else if (m.kind == Material::Kind::Water) {
             features.mode = SurfaceFeatures::Mode::Water;
         }
-        features.shadows = features.mode != SurfaceFeatures::Mode::Unlit && frame.shadows &&
-                           batch.key.receiveShadows && frame.shadowTexture != 0;
         features.fog = frame.fog && m.receiveFog;
-        order.emplace_back(features.Index(), i);
+        const bool shadowed = features.mode != SurfaceFeatures::Mode::Unlit && frame.shadows &&
+                              batch.key.receiveShadows && frame.shadowTexture != 0;
+        const PixelRect area = PixelRect::Covering(batch.onScreen, frame.targetSize);
+        const float share =
+            static_cast<float>(static_cast<long>(area.x1 - area.x0) * (area.y1 - area.y0)) /
+            static_cast<float>(static_cast<long>(whole.x1) * whole.y1);
+        Job job{0, i, false, whole, share >= kLargeShare, batch.nearest};
+        if (!shadowed || reach.Intersect(area).Empty()) {
+            job.variant = features.Index();
+            jobs.push_back(job);
+            continue;
+        }
+        features.shadows = true;
+        const int withShadows = features.Index();
+        features.shadows = false;
+        const int withoutShadows = features.Index();
+        std::vector<std::pair<PixelRect, bool>> pieces;
+        if (job.large && batch.key.mesh->TriangleCount() * static_cast<int>(batch.models.size()) <=
+                             kMostSplitTriangles) {
+            PixelRect::Cut(area, Footprints(frame, batch.low, batch.high, reach), pieces);
+        } else {
+            pieces.push_back({area, true});
+        }
+        if (pieces.size() == 1) {
+            job.variant = pieces[0].second ? withShadows : withoutShadows;
+            jobs.push_back(job);
+            continue;
+        }
+        job.scissored = true;
+        for (const auto& [piece, inShadow] : pieces) {
+            job.variant = inShadow ? withShadows : withoutShadows;
+            job.scissor = piece;
+            jobs.push_back(job);
+        }
     }
+    // Opaque surfaces near to far, so that the depth test spares the pixels behind them from
+    // shading, and those that fill much of the screen (floors, walls) after the rest for the
+    // same reason. Blended ones keep their order.
     if (!blended) {
-        std::stable_sort(order.begin(), order.end(),
-                         [](const auto& a, const auto& b) { return a.first < b.first; });
+        std::stable_sort(jobs.begin(), jobs.end(), [](const Job& a, const Job& b) {
+            return std::tie(a.large, a.nearest) < std::tie(b.large, b.nearest);
+        });
     }
+
     std::array<bool, SurfaceFeatures::kVariants> frameSet{};
     int current = -1;
     const Shader* shader = nullptr;
-    for (const auto& [variant, index] : order) {
-        if (variant != current) {
-            current = variant;
-            shader = Variant(SurfaceFeatures::FromIndex(variant));
+    bool scissoring = false;
+    for (const Job& job : jobs) {
+        if (job.variant != current) {
+            current = job.variant;
+            shader = Variant(SurfaceFeatures::FromIndex(job.variant));
             if (shader == nullptr) {
                 continue;
             }
             shader->Use();
-            if (!frameSet[static_cast<size_t>(variant)]) {
-                frameSet[static_cast<size_t>(variant)] = true;
+            if (!frameSet[static_cast<size_t>(job.variant)]) {
+                frameSet[static_cast<size_t>(job.variant)] = true;
                 SetFrame(*shader, frame);
             }
         }
         if (shader == nullptr) {
             continue;
         }
-        const Batch& batch = batches[index];
+        if (job.scissored != scissoring) {
+            scissoring = job.scissored;
+            scissoring ? glEnable(GL_SCISSOR_TEST) : glDisable(GL_SCISSOR_TEST);
+        }
+        if (scissoring) {
+            glScissor(job.scissor.x0, job.scissor.y0, job.scissor.x1 - job.scissor.x0,
+                      job.scissor.y1 - job.scissor.y0);
+        }
+        const Batch& batch = batches[job.batch];
         const Material& m = *batch.key.material;
         Texture* texture = m.texture.loaded ? m.texture.loaded.get() : Texture::White().get();
         glBindTexture(GL_TEXTURE_2D, texture->Id());
@@ -177,5 +334,6 @@ void SurfacePass::Render(const std::vector<DrawItem>& items, const FrameContext&
         ++drawCalls;
         triangles += batch.key.mesh->TriangleCount() * copies;
     }
+    glDisable(GL_SCISSOR_TEST);
     glEnable(GL_CULL_FACE);
 }
