@@ -5,12 +5,12 @@
 #include <btBulletDynamicsCommon.h>
 #include <glm/geometric.hpp>
 
+#include "platform/base/Log.h"
 #include "platform/physics/BulletMath.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/PhysicsLog.h"
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/physics/RigidBody.h"
-#include "platform/base/Log.h"
 
 using BulletMath::ToBt;
 using BulletMath::ToGlm;
@@ -82,8 +82,12 @@ void PhysicsWorld::SyncFromScene(bool forQuery) {
             record.depth = depth;
             orderDirty = true;
         }
+        if (record.inBullet && record.takenSerial == object.PoseSerial() && !orderDirty) {
+            continue;  // neither it nor anything above it moved since it was last taken
+        }
         const glm::quat rotation = WorldRotation(record);
         record.worldRotation = rotation;
+        record.takenSerial = kNotTaken;
         if (!record.inBullet) {
             continue;
         }
@@ -103,6 +107,7 @@ void PhysicsWorld::SyncFromScene(bool forQuery) {
             continue;
         }
         record.poseError = false;
+        record.takenSerial = object.PoseSerial();
         if (SamePose(position, rotation, record.position, record.rotation)) {
             continue;
         }
@@ -126,6 +131,10 @@ void PhysicsWorld::SyncFromScene(bool forQuery) {
     for (ColliderRecord& record : standalone) {
         Collider& collider = *record.component;
         SceneObject& object = collider.Object();
+        if (record.takenSerial == object.PoseSerial()) {
+            continue;
+        }
+        record.takenSerial = kNotTaken;
         if (object.Layer() != record.layer) {
             record.layer = object.Layer();
             dynamics->removeCollisionObject(record.object.get());
@@ -143,6 +152,7 @@ void PhysicsWorld::SyncFromScene(bool forQuery) {
             continue;
         }
         record.poseError = false;
+        record.takenSerial = object.PoseSerial();
         if (SamePose(position, rotation, record.position, record.rotation)) {
             continue;
         }

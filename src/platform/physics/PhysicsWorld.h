@@ -82,6 +82,8 @@ private:
     friend class Joint;
     friend class RigidBody;
 
+    static constexpr uint64_t kNotTaken = ~uint64_t{0};
+
     // A rigid body in the dense list that each step walks.
     struct BodyRecord {
         RigidBody* component = nullptr;
@@ -104,6 +106,9 @@ private:
         bool needsBuild = true;  // its colliders changed
         bool inBullet = false;   // added to the Bullet world
         bool poseError = false;  // a bad pose was reported, not to repeat every step
+        // The object's pose serial when the scene's pose was last taken in full; while it
+        // stands, a pass has nothing to take.
+        uint64_t takenSerial = kNotTaken;
     };
     // A collider without a body of its own in Bullet: static, or a trigger (which follows the
     // body it belongs to, if any).
@@ -114,6 +119,7 @@ private:
         glm::quat rotation{1.0f, 0.0f, 0.0f, 0.0f};
         int layer = 0;
         bool poseError = false;
+        uint64_t takenSerial = kNotTaken;
     };
 
     struct LayerFilter;

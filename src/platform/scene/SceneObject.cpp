@@ -112,7 +112,10 @@ void SceneObject::SetLayer(int value) {
                    std::to_string(layer));
         return;
     }
-    layer = value;
+    if (layer != value) {
+        layer = value;
+        ++poseSerial;
+    }
 }
 
 SceneObject* SceneObject::Root() {
@@ -233,6 +236,8 @@ std::string SceneObject::PathFrom(const SceneObject& ancestor) const {
 }
 
 void SceneObject::MarkTransformDirty(bool rotationChanged) {
+    // Where the marking stops, below is dirty already: marked, and counted, since last read.
+    ++poseSerial;
     // A cached value is only ever worked out after its parent's, so every descendant of a dirty
     // object is dirty already.
     const bool rotationToMark = rotationChanged && !worldRotationDirty;

@@ -32,6 +32,9 @@ public:
     void SetActive(bool active);
 
     int Layer() const { return layer; }
+    // Changes whenever the world pose or the layer may have changed since it was last read (a
+    // change above it counts); unchanged, both are as they were.
+    uint64_t PoseSerial() const { return poseSerial; }
     void SetLayer(int value);
 
     bool SurvivesSceneChange() const { return survivesSceneChange; }
@@ -186,6 +189,7 @@ private:
     // which is what physics and aiming read, and not what the matrix's basis would give.
     mutable glm::quat worldRotation{1.0f, 0.0f, 0.0f, 0.0f};
     mutable bool worldRotationDirty = true;
+    uint64_t poseSerial = 0;
 
     int layer = 0;
     bool activeSelf = true;

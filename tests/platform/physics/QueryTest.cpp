@@ -113,6 +113,75 @@ TEST_F(QueryTest, QueriesSeeWhereGameCodeMovedThingsThisFrame) {
     EXPECT_NEAR(hit.distance, 1.9f, 1e-3f);
 }
 
+// Between two queries of one frame, a change anywhere above a collider moves it: the second
+// query must not go by where the first one found things. A static or kinematic panel sits two
+// levels below a rig; each case changes something, and the ray along +z must then meet the panel at
+// the distance given (or nothing).
+TEST_F(QueryTest, ASecondQueryOfAFrameSeesWhatMovedSinceTheFirst) {
+    struct Case {
+        const char* name;
+        bool kinematic;
+        void (*change)(SceneObject& rig, SceneObject& arm, SceneObject& panel);
+        float distance;  // 0: no hit
+    };
+    const Case cases[] = {
+        {"rig moved", false,
+         [](SceneObject& rig, SceneObject&, SceneObject&) {
+             rig.SetPosition({0.0f, 0.0f, 2.0f});
+         },
+         7.9f},
+        {"arm turned away", false,
+         [](SceneObject&, SceneObject& arm, SceneObject&) {
+             arm.SetLocalEulerAngles({0.0f, 90.0f, 0.0f});
+         },
+         0.0f},
+        {"rig scaled", false,
+         [](SceneObject& rig, SceneObject&, SceneObject&) {
+             rig.SetLocalScale({1.0f, 1.0f, 0.5f});
+         },
+         2.9f},  // its place follows; the shape keeps the size it was built at
+        {"panel to an unseen layer", false,
+         [](SceneObject&, SceneObject&, SceneObject& panel) { panel.SetLayer(5); }, 0.0f},
+        {"kinematic: rig moved", true,
+         [](SceneObject& rig, SceneObject&, SceneObject&) {
+             rig.SetPosition({0.0f, 0.0f, -2.0f});
+         },
+         3.9f},
+        {"kinematic: arm moved", true,
+         [](SceneObject&, SceneObject& arm, SceneObject&) {
+             arm.SetLocalPosition({0.0f, 5.0f, 0.0f});
+         },
+         0.0f},
+    };
+    for (const Case& c : cases) {
+        SceneObject& rig = Create(std::string("Rig ") + c.name);
+        SceneObject& arm = Create("Arm", &rig);
+        arm.SetLocalPosition({0.0f, 0.0f, 5.0f});
+        SceneObject& panel = MakeBox("Panel", {0.0f, 0.0f, 0.0f}, {2.0f, 2.0f, 0.2f},
+                                     c.kinematic ? 1.0f : 0.0f, &arm);
+        panel.SetLocalPosition({0.0f, 0.0f, 1.0f});
+        if (c.kinematic) {
+            Body(panel).SetKinematic(true);
+        }
+        Steps(1);
+        RaycastHit hit;
+        const Physics::LayerMask seen = ~Physics::LayerBit(5);
+        ASSERT_TRUE(Physics::Raycast({0.0f, 0.0f, 0.0f}, {0.0f, 0.0f, 1.0f}, hit,
+                                     Physics::kUnlimited, seen))
+            << c.name;
+        EXPECT_NEAR(hit.distance, 5.9f, 1e-3f) << c.name;
+        c.change(rig, arm, panel);
+        const bool found = Physics::Raycast({0.0f, 0.0f, 0.0f}, {0.0f, 0.0f, 1.0f}, hit,
+                                            Physics::kUnlimited, seen);
+        EXPECT_EQ(found, c.distance > 0.0f) << c.name;
+        if (found && c.distance > 0.0f) {
+            EXPECT_NEAR(hit.distance, c.distance, 1e-3f) << c.name;
+        }
+        world->Destroy(&rig);
+        Steps(1);
+    }
+}
+
 TEST_F(QueryTest, OverlapFindsExactlyTheCollidersWithinTheRadiusInCreationOrder) {
     // Centres at distance d from the query point; each ball of radius 0.25 reaches to d - 0.25.
     SceneObject& outside = MakeSphere("Outside", {0.0f, 0.0f, 2.4f}, 0.25f);   // reaches 2.15
