@@ -6,6 +6,7 @@
 #include "core/GameRun.h"
 #include "core/ManagerInstance.h"
 #include "platform/animation/UIScreenAnimation.h"
+#include "platform/render/Display.h"
 #include "platform/resources/ResourceLoader.h"
 #include "platform/resources/Template.h"
 #include "platform/scene/World.h"
@@ -209,9 +210,19 @@ SceneObject* UIManager::PopupConfirmCreate() {
 }
 
 void UIManager::CheckTabletMode() {
-    if (Canvas* canvas = canvasScaler.Get(); canvas != nullptr) {
-        canvas->SetMatchWidthOrHeight(1.0f);
+    Canvas* canvas = canvasScaler.Get();
+    if (canvas == nullptr) {
+        return;
     }
+    // The screens are laid out for a 9:16 portrait canvas. A display at least that wide (a
+    // tablet, or exactly 9:16) scales them with its height; a narrower one (most phones of
+    // today are 9:19.5 or 9:20) with its width, or the height would push the sides of every
+    // screen, and the buttons on them, off the display.
+    const Display& display = GetWorld().Subsystem<Display>();
+    const glm::vec2 reference = canvas->referenceResolution;
+    const bool atLeastAsWide = static_cast<float>(display.Width()) * reference.y >=
+                               static_cast<float>(display.Height()) * reference.x;
+    canvas->SetMatchWidthOrHeight(atLeastAsWide ? 1.0f : 0.0f);
 }
 
 void UIManager::SetColorPalette(ColorPalette colorPalette, const std::vector<Image*>& ImageList) {

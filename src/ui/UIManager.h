@@ -107,7 +107,8 @@ public:
     void UIPopupDestroyPrefabTransform();
     // Click; confirmation popups are not used, so nothing is made.
     SceneObject* PopupConfirmCreate();
-    // The interface scales with the display's height on every device.
+    // The interface scales with the display's height where the display is at least as wide as
+    // the layout's 9:16, with its width on narrower displays, so every screen fits whole.
     void CheckTabletMode();
     // Colours the images with the palette's colour for the slot; the last matching entry wins.
     void SetColorPalette(ColorPalette colorPalette, const std::vector<Image*>& ImageList);

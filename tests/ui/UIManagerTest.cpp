@@ -2,6 +2,7 @@
 
 #include "platform/animation/UIScreenAnimation.h"
 #include "platform/base/Log.h"
+#include "platform/render/Display.h"
 #include "platform/ui/Image.h"
 #include "ui/ScreenFixture.h"
 
@@ -177,6 +178,27 @@ TEST_F(UIManagerTest, ThePopupOutroPlaysBeforeTheOldPopupGoes) {
 TEST_F(UIManagerTest, TheCanvasScalesWithTheDisplayHeight) {
     Step();
     EXPECT_EQ(screens->canvasScaler->matchWidthOrHeight, 1.0f);
+}
+
+// The whole 1080 x 1920 layout is on the display whatever its shape: a tall phone is matched by
+// its width, a tablet by its height.
+TEST_F(UIManagerTest, EveryDisplayShapeShowsTheWholeLayout) {
+    struct Case {
+        int width, height;
+        float match;
+    };
+    const Case cases[] = {{1080, 1920, 1.0f}, {1080, 2340, 0.0f}, {720, 1600, 0.0f},
+                          {1536, 2048, 1.0f}, {1080, 1080, 1.0f}, {540, 960, 1.0f}};
+    Step();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.width) + "x" + std::to_string(c.height));
+        world->Subsystem<Display>().SetLogicalSize(c.width, c.height);
+        screens->CheckTabletMode();
+        const Canvas& canvas = *screens->canvasScaler;
+        EXPECT_EQ(canvas.matchWidthOrHeight, c.match);
+        EXPECT_GE(canvas.Size().x, 1080.0f - 0.5f);
+        EXPECT_GE(canvas.Size().y, 1920.0f - 0.5f);
+    }
 }
 
 TEST_F(UIManagerTest, ThePaletteColoursImagesByItsLastMatchingEntry) {
