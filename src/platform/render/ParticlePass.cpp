@@ -1,5 +1,6 @@
 #include <epoxy/gl.h>
 
+#include <algorithm>
 #include <cstdint>
 
 #include "platform/render/ParticleEmitter.h"
@@ -57,7 +58,7 @@ void ParticlePass::Render(const std::vector<ParticleEmitter*>& emitters,
     shader.Set("uFog", frame.fog ? 1 : 0);
     shader.Set("uFogColor", frame.fogColor);
     shader.Set("uFogStart", frame.fogStart);
-    shader.Set("uFogEnd", frame.fogEnd);
+    shader.Set("uFogScale", 1.0f / std::max(frame.fogEnd - frame.fogStart, 0.001f));
     glBindVertexArray(vertexArray);
     glEnable(GL_BLEND);
     glEnable(GL_DEPTH_TEST);

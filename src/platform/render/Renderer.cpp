@@ -97,8 +97,13 @@ void Renderer::Gather(FrameContext& frame, float sceneHeight, std::vector<DrawIt
         const float depth = glm::dot(centre - frame.cameraPosition, frame.cameraForward);
         const float pixels =
             depth > radius ? radius * pixelsPerUnit / depth : std::numeric_limits<float>::max();
-        const DrawItem item{&mesh->ForScreenRadius(pixels), material, model,
-                            renderer->receiveShadows, depth, centre - half, centre + half};
+        const DrawItem item{&mesh->ForScreenRadius(pixels),
+                            material,
+                            model,
+                            renderer->receiveShadows,
+                            depth,
+                            centre - half,
+                            centre + half};
         const bool blends = material->IsTransparent() || material->kind == Material::Kind::Water;
         (blends ? blended : opaque).push_back(item);
         // Eyes, noses and buttons throw shadows too small to see at any quality level.

@@ -11,11 +11,11 @@ namespace {
 const char* const kFog = R"(
 uniform vec3 uFogColor;
 uniform float uFogStart;
-uniform float uFogEnd;
+uniform float uFogScale;  // 1 / (end - start), worked out once rather than for every pixel
 uniform vec3 uCameraPos;
 float FogAmount(vec3 worldPos) {
     float distance = length(worldPos - uCameraPos);
-    return clamp((distance - uFogStart) / max(uFogEnd - uFogStart, 0.001), 0.0, 1.0);
+    return clamp((distance - uFogStart) * uFogScale, 0.0, 1.0);
 }
 )";
 
@@ -32,14 +32,16 @@ uniform vec2 uOffset;
 out vec3 vWorldPos;
 out vec3 vNormal;
 out vec2 vUv;
-out vec4 vLightPos;
+out vec3 vShadowPos;  // in the shadow map: texture coordinates and depth, 0 to 1
 void main() {
     mat4 model = uModels[gl_InstanceID];
     vec4 world = model * vec4(aPosition, 1.0);
     vWorldPos = world.xyz;
     vNormal = transpose(inverse(mat3(model))) * aNormal;
     vUv = aUv * uTiling + uOffset;
-    vLightPos = uLightViewProj * world;
+    // The light's projection is orthographic (w stays 1), so this is linear across a
+    // triangle and interpolates exactly.
+    vShadowPos = (uLightViewProj * world).xyz * 0.5 + 0.5;
     gl_Position = uViewProj * world;
 }
 )";
@@ -54,7 +56,7 @@ const char* const kSurfaceFragment = R"(
 in vec3 vWorldPos;
 in vec3 vNormal;
 in vec2 vUv;
-in vec4 vLightPos;
+in vec3 vShadowPos;
 out vec4 fragColor;
 uniform sampler2D uTexture;
 uniform sampler2D uShadowMap;  // depth, read without comparison
@@ -74,7 +76,7 @@ uniform float uWaveLength;
 uniform float uWaveSpeed;
 
 float LitFraction(vec3 n) {
-    vec3 p = vLightPos.xyz / vLightPos.w * 0.5 + 0.5;
+    vec3 p = vShadowPos;
     if (p.z >= 1.0 || p.x <= 0.0 || p.x >= 1.0 || p.y <= 0.0 || p.y >= 1.0) {
         return 1.0;
     }

@@ -175,7 +175,7 @@ void SurfacePass::SetFrame(const Shader& shader, const FrameContext& frame) {
     shader.Set("uCameraPos", frame.cameraPosition);
     shader.Set("uFogColor", frame.fogColor);
     shader.Set("uFogStart", frame.fogStart);
-    shader.Set("uFogEnd", frame.fogEnd);
+    shader.Set("uFogScale", 1.0f / std::max(frame.fogEnd - frame.fogStart, 0.001f));
     shader.Set("uTime", frame.time);
 }
 
