@@ -63,6 +63,16 @@ std::shared_ptr<Mesh> Mesh::FromData(std::string name, MeshData data) {
             mesh->boundsMax = glm::max(mesh->boundsMax, p);
         }
     }
+    // Indices past the vertices are left to the draw to refuse; they make no face flat.
+    mesh->flatFaces = !data.indices.empty();
+    for (size_t i = 0; i + 2 < data.indices.size() && mesh->flatFaces; i += 3) {
+        const uint32_t a = data.indices[i];
+        const uint32_t b = data.indices[i + 1];
+        const uint32_t c = data.indices[i + 2];
+        mesh->flatFaces = a < data.normals.size() && b < data.normals.size() &&
+                          c < data.normals.size() && data.normals[a] == data.normals[b] &&
+                          data.normals[a] == data.normals[c];
+    }
     mesh->data = std::move(data);
     return mesh;
 }

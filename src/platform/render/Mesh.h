@@ -47,6 +47,9 @@ public:
     // The same, `copies` times in one call (the shader places each copy).
     void DrawCopies(int copies);
     int TriangleCount() const { return static_cast<int>(data.indices.size() / 3); }
+    // Every triangle's three normals are the same (boxes, planes): its lighting is the same
+    // all over each face.
+    bool FlatFaces() const { return flatFaces; }
 
     // The version of this shape to draw when its bounding radius covers `pixels` on screen:
     // round built-in shapes have coarser stand-ins for when they are small; every other mesh
@@ -63,6 +66,7 @@ private:
     MeshData data;
     glm::vec3 boundsMin{0.0f};
     glm::vec3 boundsMax{0.0f};
+    bool flatFaces = false;
     unsigned vertexArray = 0;
     unsigned vertexBuffer = 0;
     unsigned indexBuffer = 0;

@@ -20,6 +20,9 @@ float FogAmount(vec3 worldPos) {
 )";
 
 const char* const kSurfaceVertex = R"(
+#ifndef SURFACE_MODE
+#define SURFACE_MODE 1
+#endif
 layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec3 aNormal;
 layout(location = 2) in vec2 aUv;
@@ -33,11 +36,24 @@ out vec3 vWorldPos;
 out vec3 vNormal;
 out vec2 vUv;
 out vec3 vShadowPos;  // in the shadow map: texture coordinates and depth, 0 to 1
+#if SURFACE_MODE == 3
+// Faces with one normal each are lit the same all over: the light is worked out per vertex.
+uniform vec3 uLightDir;
+uniform vec3 uAmbientSky;
+uniform vec3 uAmbientGround;
+out vec3 vAmbient;
+out float vDiffuse;
+#endif
 void main() {
     mat4 model = uModels[gl_InstanceID];
     vec4 world = model * vec4(aPosition, 1.0);
     vWorldPos = world.xyz;
     vNormal = transpose(inverse(mat3(model))) * aNormal;
+#if SURFACE_MODE == 3
+    vec3 n = normalize(vNormal);
+    vAmbient = mix(uAmbientGround, uAmbientSky, n.y * 0.5 + 0.5);
+    vDiffuse = max(dot(n, -uLightDir), 0.0);
+#endif
     vUv = aUv * uTiling + uOffset;
     // The light's projection is orthographic (w stays 1), so this is linear across a
     // triangle and interpolates exactly.
@@ -46,7 +62,8 @@ void main() {
 }
 )";
 
-// Built in variants (SURFACE_MODE 0 unlit, 1 lit, 2 water; SHADOWS; FOG): a software
+// Built in variants (SURFACE_MODE 0 unlit, 1 lit, 2 water, 3 lit with flat faces; SHADOWS;
+// FOG): a software
 // rasteriser runs both sides of every branch, so each material gets a program without the
 // code it does not use.
 const char* const kSurfaceFragment = R"(
@@ -75,14 +92,20 @@ uniform float uWaveHeight;
 uniform float uWaveLength;
 uniform float uWaveSpeed;
 
-float LitFraction(vec3 n) {
+#if SURFACE_MODE == 3
+in vec3 vAmbient;
+in float vDiffuse;
+#endif
+
+// facing: the cosine between the surface's normal and the way to the light, 0 when turned away.
+float LitFraction(float facing) {
     vec3 p = vShadowPos;
     if (p.z >= 1.0 || p.x <= 0.0 || p.x >= 1.0 || p.y <= 0.0 || p.y >= 1.0) {
         return 1.0;
     }
     // The map holds the faces turned away from the light, so a lit surface lies well in front
     // of what it is compared with; the bias only has to cover the filter's reach on slopes.
-    float slope = 1.0 - clamp(dot(n, -uLightDir), 0.0, 1.0);
+    float slope = 1.0 - min(facing, 1.0);
     float reference = p.z - (0.0005 + 0.0015 * slope);
     // Four bilinear comparisons half a texel either side of the point, averaged, weigh the
     // 3 x 3 texels around it (1 - t, 1, t) / 2 along each axis: the same blend from nine
@@ -125,6 +148,10 @@ void main() {
     vec3 color = base.rgb;
     float alpha = base.a * uOpacity;
 #if SURFACE_MODE != 0
+#if SURFACE_MODE == 3
+    vec3 ambient = vAmbient;
+    float diffuse = vDiffuse;
+#else
 #if SURFACE_MODE == 2
     vec3 n = WaterNormal(vWorldPos.xz);
 #else
@@ -135,8 +162,9 @@ void main() {
 #endif
     vec3 ambient = mix(uAmbientGround, uAmbientSky, n.y * 0.5 + 0.5);
     float diffuse = max(dot(n, -uLightDir), 0.0);
+#endif
 #ifdef SHADOWS
-    float lit = mix(1.0 - uShadowStrength, 1.0, LitFraction(n));
+    float lit = mix(1.0 - uShadowStrength, 1.0, LitFraction(diffuse));
 #else
     float lit = 1.0;
 #endif
@@ -296,6 +324,11 @@ int SurfaceFeatures::Index() const {
 
 SurfaceFeatures SurfaceFeatures::FromIndex(int index) {
     return {static_cast<Mode>(index / 4), (index & 2) != 0, (index & 1) != 0};
+}
+
+std::string SurfaceVertex(SurfaceFeatures features) {
+    return "#define SURFACE_MODE " + std::to_string(static_cast<int>(features.mode)) + "\n" +
+           kSurfaceVertex;
 }
 
 std::string SurfaceFragment(SurfaceFeatures features) {

@@ -22,8 +22,10 @@ extern const Program kUiText;    // widgets: distance-field text
 // What a variant of the surface program draws. Each material is drawn by the variant that has
 // only the code it needs: a software rasteriser pays for both sides of every branch.
 struct SurfaceFeatures {
-    enum class Mode { Unlit, Lit, Water };
-    static constexpr int kVariants = 12;
+    // FlatLit: lit, for meshes whose faces each have one normal and are seen from the front
+    // only, so that the light is the same all over a face.
+    enum class Mode { Unlit, Lit, Water, FlatLit };
+    static constexpr int kVariants = 16;
     Mode mode = Mode::Lit;
     bool shadows = false;
     bool fog = false;
@@ -31,7 +33,8 @@ struct SurfaceFeatures {
     static SurfaceFeatures FromIndex(int index);
 };
 
-// kSurface's fragment source for those features (its vertex source serves every variant).
+// kSurface's sources for those features.
+std::string SurfaceVertex(SurfaceFeatures features);
 std::string SurfaceFragment(SurfaceFeatures features);
 
 // Every program, for tests that build them all in each dialect.

@@ -152,8 +152,9 @@ const Shader* SurfacePass::Variant(SurfaceFeatures features) {
     Slot& slot = variants[static_cast<size_t>(features.Index())];
     if (!slot.tried) {
         slot.tried = true;
-        slot.shader = Shader::Build(ShaderSources::kSurface.name, ShaderSources::kSurface.vertex,
-                                    ShaderSources::SurfaceFragment(features));
+        slot.shader =
+            Shader::Build(ShaderSources::kSurface.name, ShaderSources::SurfaceVertex(features),
+                          ShaderSources::SurfaceFragment(features));
         if (slot.shader.Valid()) {
             slot.shader.Use();
             slot.shader.Set("uTexture", 0);
@@ -234,6 +235,8 @@ void SurfacePass::Render(const std::vector<DrawItem>& items, const FrameContext&
             features.mode = SurfaceFeatures::Mode::Unlit;
         } else if (m.kind == Material::Kind::Water) {
             features.mode = SurfaceFeatures::Mode::Water;
+        } else if (!m.doubleSided && batch.key.mesh->FlatFaces()) {
+            features.mode = SurfaceFeatures::Mode::FlatLit;
         }
         features.fog = frame.fog && m.receiveFog;
         const bool shadowed = features.mode != SurfaceFeatures::Mode::Unlit && frame.shadows &&

@@ -32,7 +32,7 @@ TEST_P(ShaderTest, EverySurfaceVariantBuildsInTheDialect) {
         ASSERT_EQ(features.Index(), index);
         Log::Capture log;
         const Shader shader =
-            Shader::Build(ShaderSources::kSurface.name, ShaderSources::kSurface.vertex,
+            Shader::Build(ShaderSources::kSurface.name, ShaderSources::SurfaceVertex(features),
                           ShaderSources::SurfaceFragment(features), GetParam());
         EXPECT_TRUE(shader.Valid()) << "variant " << index << "\n"
                                     << (log.Lines().empty() ? "" : log.Lines().back().text);
