@@ -1,14 +1,15 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <utility>
 
 #include <glm/geometric.hpp>
 
+#include "platform/base/Log.h"
 #include "platform/render/Material.h"
 #include "platform/render/Mesh.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/resources/ResourceLoader.h"
-#include "platform/base/Log.h"
 #include "platform/scene/SceneObject.h"
 #include "support/WorldFixture.h"
 
@@ -60,6 +61,23 @@ struct MeshTextCase {
     const char* text;
     const char* error;  // empty when it parses
 };
+
+// Only meshes whose every face has one normal are lit per vertex; a rounded one lit that way
+// would lose its shading across each face.
+TEST(PrimitivesTest, BoxesAndPlanesHaveFlatFacesAndRoundShapesDoNot) {
+    const std::pair<const char*, bool> cases[] = {
+        {"Box", true},      {"Plane", true},     {"Quad", true},  {"Sphere", false},
+        {"Capsule", false}, {"Cylinder", false}, {"Cone", false},
+    };
+    for (const auto& [shape, flat] : cases) {
+        const std::shared_ptr<Mesh> mesh = Mesh::Find(shape);
+        ASSERT_NE(mesh, nullptr) << shape;
+        EXPECT_EQ(mesh->FlatFaces(), flat) << shape;
+    }
+    MeshData bent = Primitives::Plane();
+    bent.normals[0] = glm::vec3(0.0f, 0.8f, 0.6f);
+    EXPECT_FALSE(Mesh::FromData("Bent", bent)->FlatFaces());
+}
 
 TEST(MeshFileTest, ParsesOurFormatAndNamesWhatIsWrong) {
     const MeshTextCase cases[] = {
