@@ -88,7 +88,10 @@ def floor_picture(path, a, b, pattern):
         elif pattern == "snow":
             on = ((x * 13 + y * 29) % 37) > 2
         elif pattern == "grass":
-            on = (x + (y * 3) // 4) % 8 > 2
+            # Two broad mown bands per tile with blade speckle: a fine diagonal of one-texel
+            # steps read as jagged streaks once the floor was magnified near the camera.
+            on = (x // 32) % 2 == 0
+            noise = ((x * 131 + y * 71) % 19) - 9
         else:  # tiles with grout
             on = x % 32 > 2 and y % 32 > 2
         c = a if on else b
