@@ -406,7 +406,12 @@ def chest_box(i, pos):
             # Child 2 of the opened content is its amount label.
             node("Opened", (0, 0), [rect((280, 250))], [
                 icon("Glow", "UI/Glow", (360, 360), (0, 20)),
-                icon("Open", "UI/ChestOpen", (330, 286), (0, 6)),
+                # The amount reads on a dark pill over the box's gold straps; the pill is the
+                # opened box's child, so it is drawn between the box and the amount.
+                node("Open", (0, 6), [rect((330, 286)), image("UI/ChestOpen")], [
+                    node("AmountBack", (0, -98), [rect((210, 84)),
+                                                  image("UI/Pill", [0.10, 0.12, 0.26, 0.85])]),
+                ]),
                 label("Amount", "+0", 64, (0, -92), (300, 90), WHITE, False),
             ], active=False),
         ]),
