@@ -2,7 +2,6 @@
 #include "platform/render/DebugLines.h"
 
 #include <epoxy/gl.h>
-#include <stb/stb_image_write.h>
 
 #include <algorithm>
 #include <chrono>
@@ -19,6 +18,7 @@
 #include "platform/render/Display.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/ParticleEmitter.h"
+#include "platform/render/PngRowWriter.h"
 #include "platform/render/Quality.h"
 #include "platform/render/RenderScene.h"
 #include "platform/render/RenderSettings.h"
@@ -319,33 +319,33 @@ bool Renderer::SaveScreenshot(const std::string& path) {
     if (onlyForPictures && (drawnFrame != world.Time().frameCount || LogicalFramebuffer() == 0)) {
         RenderFrame();
     }
-    const std::vector<unsigned char> pixels = ReadPixels();
     const glm::ivec2 size = logicalTarget.Size();
-    if (pixels.empty()) {
+    if (logicalTarget.Framebuffer() == 0 || size.x <= 0 || size.y <= 0) {
         Log::Error("Renderer: no frame has been drawn yet, so there is no screenshot for " + path);
         return false;
     }
-    std::vector<unsigned char> opaque = pixels;
-    for (size_t i = 3; i < opaque.size(); i += 4) {
-        opaque[i] = 255;  // the frame is shown opaque, whatever the blending left in alpha
+    // Read back a band of rows at a time and encode it at once: a whole 1080 x 1920 frame and
+    // its encoded copy would be tens of megabytes held for a moment at each picture.
+    constexpr int kBandRows = 50;
+    const size_t row = static_cast<size_t>(size.x) * 4;
+    std::vector<unsigned char> band(row * kBandRows);
+    PngRowWriter png(path, size.x, size.y);
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, logicalTarget.Framebuffer());
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    for (int top = 0; top < size.y && png.Ok(); top += kBandRows) {
+        const int rows = std::min(kBandRows, size.y - top);
+        // GL's rows run bottom up; pictures run top down.
+        glReadPixels(0, size.y - top - rows, size.x, rows, GL_RGBA, GL_UNSIGNED_BYTE, band.data());
+        for (int i = rows - 1; i >= 0; --i) {
+            unsigned char* pixels = band.data() + static_cast<size_t>(i) * row;
+            for (size_t alpha = 3; alpha < row; alpha += 4) {
+                pixels[alpha] = 255;  // the frame is shown opaque, whatever blending left there
+            }
+            png.WriteRow(pixels);
+        }
     }
-    // Encoded in memory and written here, so that a short write (a full device) and a failed
-    // close are seen: the library's own file writer does not check them.
-    std::vector<unsigned char> png;
-    const int encoded = stbi_write_png_to_func(
-        [](void* context, void* data, int bytes) {
-            auto* out = static_cast<std::vector<unsigned char>*>(context);
-            out->insert(out->end(), static_cast<unsigned char*>(data),
-                        static_cast<unsigned char*>(data) + bytes);
-        },
-        &png, size.x, size.y, 4, opaque.data(), size.x * 4);
-    std::FILE* file = encoded != 0 ? std::fopen(path.c_str(), "wb") : nullptr;
-    bool written = file != nullptr && std::fwrite(png.data(), 1, png.size(), file) == png.size();
-    if (file != nullptr) {
-        written = std::fflush(file) == 0 && written;
-        written = std::fclose(file) == 0 && written;
-    }
-    if (!written) {
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
+    if (!png.Finish()) {
         Log::Error("Renderer: cannot write the screenshot " + path);
         return false;
     }

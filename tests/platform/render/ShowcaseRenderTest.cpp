@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 #include <stb/stb_image.h>
 
+#include <algorithm>
 #include <set>
 
 #include "RenderFixture.h"
@@ -152,10 +153,15 @@ TEST_F(ShowcaseRenderTest, TheScreenshotIsAPngAtTheLogicalResolution) {
     ASSERT_NE(pixels, nullptr);
     EXPECT_EQ(width, 1080);
     EXPECT_EQ(height, 1920);
-    // The picture's top row is the frame's top: sky, not the panel or the floor.
+    // The picture is the frame read back, texel for texel, top row first (read back and
+    // encoded in bands of rows, the last one short at this height), shown opaque.
     const Frame frame = Capture();
-    EXPECT_EQ(pixels[0], frame.rgba[0]);
-    EXPECT_EQ(pixels[2], frame.rgba[2]);
+    std::vector<unsigned char> opaque = frame.rgba;
+    for (size_t i = 3; i < opaque.size(); i += 4) {
+        opaque[i] = 255;
+    }
+    ASSERT_EQ(opaque.size(), static_cast<size_t>(width) * height * 4);
+    EXPECT_TRUE(std::equal(opaque.begin(), opaque.end(), pixels));
     stbi_image_free(pixels);
 }
 
