@@ -242,6 +242,9 @@ void SurfacePass::Render(const std::vector<DrawItem>& items, const FrameContext&
         const bool shadowed = features.mode != SurfaceFeatures::Mode::Unlit && frame.shadows &&
                               batch.key.receiveShadows && frame.shadowTexture != 0;
         const PixelRect area = PixelRect::Covering(batch.onScreen, frame.targetSize);
+        if (area.Empty()) {
+            continue;  // every copy is off to the side or behind the eye: nothing to shade
+        }
         const float share =
             static_cast<float>(static_cast<long>(area.x1 - area.x0) * (area.y1 - area.y0)) /
             static_cast<float>(static_cast<long>(whole.x1) * whole.y1);

@@ -51,6 +51,22 @@ TEST_F(ShadowRenderTest, TheShadowFallsAwayFromTheLightAndOnlyThere) {
     EXPECT_NEAR(sunny, Brightness(sunnySide), 0.02f);
 }
 
+// What the camera cannot see is not drawn, but still throws its shadow into view.
+TEST_F(ShadowRenderTest, ACasterOutOfViewIsNotDrawnButItsShadowIs) {
+    light->castShadows = true;
+    Render();
+    const int drawn = renderer->LastFrame().drawCalls;
+    const float sunny = Brightness({0, 0, -1.6f});
+    // Above the camera to the south, out of its view; its shadow lands around the post.
+    SceneObject& cloud = Create("Cloud");
+    cloud.SetPosition({0, 24, -14});
+    cloud.SetLocalScale({30, 1, 10});
+    cloud.AddComponent<MeshRenderer>().mesh = "Sphere";
+    Render();
+    EXPECT_EQ(renderer->LastFrame().drawCalls, drawn + 1);  // in the shadow map only
+    EXPECT_LT(Brightness({0, 0, -1.6f}), sunny * 0.7f);
+}
+
 TEST_F(ShadowRenderTest, EveryQualityLevelWithAShadowMapDrawsTheShadow) {
     for (int level = 0; level < Quality::Count(); ++level) {
         world->Subsystem<Quality>().SetLevel(level);
