@@ -3,9 +3,9 @@ joint to its parent part (a ragdoll), animated by clips made here with forward k
 
 import math
 
-from common import (LAYER_ENEMY, add, comp, capsule_collider, box_collider, euler_to_quat,
-                    material, node, quat_mul, quat_rotate, quat_to_euler, r, rigidbody, shape,
-                    sphere_collider, sub, unwrap, write_json)
+from common import (LAYER_ENEMY, LOOSE_TIME_TO_SLEEP, add, comp, capsule_collider, box_collider,
+                    euler_to_quat, material, node, quat_mul, quat_rotate, quat_to_euler, r,
+                    rigidbody, shape, sphere_collider, sub, unwrap, write_json)
 
 
 class Part:
@@ -197,7 +197,8 @@ def body_node(parts, face_parts):
         visuals = [shape(v[0], v[1], v[2], v[3], v[4], v[5]) for v in p.visual]
         if p.name == "Head":
             visuals.append(node("Face", components=None, children=face_parts))
-        comps = [p.collider, rigidbody(p.mass, kinematic=True, angular_drag=0.5)]
+        comps = [p.collider, rigidbody(p.mass, kinematic=True, angular_drag=0.5,
+                                         time_to_sleep=LOOSE_TIME_TO_SLEEP)]
         if p.parent is not None:
             comps.append(joint(p))
         children.append(node(p.name, p.centre, None, None, comps, visuals, layer=LAYER_ENEMY))

@@ -101,9 +101,17 @@ def shape(name, mesh, material, position=(0, 0, 0), size=(1, 1, 1), rotation=Non
 # ---------------------------------------------------------------------------------------------
 # Physics components
 
-def rigidbody(mass, kinematic=False, gravity=True, continuous=False, drag=0.0, angular_drag=0.05):
+# Loose pieces that come to rest for good (felled bodies, debris) sleep this soon after they stop,
+# rather than after the usual two seconds; asleep they cost nothing until something hits them.
+LOOSE_TIME_TO_SLEEP = 0.4
+
+
+def rigidbody(mass, kinematic=False, gravity=True, continuous=False, drag=0.0, angular_drag=0.05,
+              time_to_sleep=0.0):
     fields = {"mass": mass, "isKinematic": kinematic, "useGravity": gravity, "drag": drag,
               "angularDrag": angular_drag}
+    if time_to_sleep > 0.0:
+        fields["timeToSleep"] = time_to_sleep
     if continuous:
         fields["collisionDetectionMode"] = "Continuous"
     return comp("RigidBody", **fields)

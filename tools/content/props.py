@@ -3,8 +3,8 @@ and the scenery the levels are dressed with."""
 
 import math
 
-from common import (LAYER_DEBRIS, LAYER_IGNORE_RAYCAST, box_collider, capsule_collider, comp,
-                    material, node, rigidbody, shape, sphere_collider, write_json)
+from common import (LAYER_DEBRIS, LAYER_IGNORE_RAYCAST, LOOSE_TIME_TO_SLEEP, box_collider,
+                    capsule_collider, comp, material, node, rigidbody, shape, sphere_collider, write_json)
 
 
 def mat(name, colour, **extra):
@@ -18,7 +18,7 @@ def explosive_barrel(m):
         x, z = 0.22 * math.cos(angle), 0.22 * math.sin(angle)
         y = 0.3 if i % 2 == 0 else 0.85
         pieces.append(node("Piece%d" % i, (x, y, z), (0, -math.degrees(angle), 0), None, [
-            rigidbody(2.0), box_collider((0.16, 0.4, 0.3))], [
+            rigidbody(2.0, time_to_sleep=LOOSE_TIME_TO_SLEEP), box_collider((0.16, 0.4, 0.3))], [
             shape("Mesh", "Box", m["barrel"] if i % 3 else m["stripe"], size=(0.16, 0.4, 0.3))],
             active=False, layer=LAYER_DEBRIS))
     write_json("Props/ExplosiveBarrel", node("ExplosiveBarrel", children=[
@@ -47,7 +47,8 @@ def breakable_crate(m):
         # Each fragment's pivot is the crate's centre and its shape sits away from it, so the
         # push from the pivot throws it outwards.
         fragments.append(node("Fragment%d" % i, components=[
-            rigidbody(1.5), box_collider((size / 2 - 0.02,) * 3, offset)], children=[
+            rigidbody(1.5, time_to_sleep=LOOSE_TIME_TO_SLEEP),
+            box_collider((size / 2 - 0.02,) * 3, offset)], children=[
             shape("Mesh", "Box", m["crate"] if i % 2 else m["crateDark"], offset,
                   (size / 2 - 0.02,) * 3)], layer=LAYER_DEBRIS))
     write_json("Props/BreakableCrate", node("BreakableCrate", components=[

@@ -5,20 +5,26 @@
 
 #include <btBulletDynamicsCommon.h>
 
+#include "platform/base/Log.h"
 #include "platform/physics/BulletMath.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/Joint.h"
 #include "platform/physics/PhysicsLog.h"
 #include "platform/physics/RigidBody.h"
-#include "platform/base/Log.h"
 
 using BulletMath::ToBt;
 
 // Decides which pairs of objects Bullet examines at all: the collision matrix first, then the
-// pairs that could never matter. Two objects that do not move on their own (static or
-// kinematic) need no contacts unless one is a trigger, and a trigger never reports the body it
-// belongs to.
+// pairs that could never matter. A body without colliders touches nothing. Two objects that do
+// not move on their own (static or kinematic) need no contacts unless one is a trigger, and a
+// trigger never reports the body it belongs to.
 struct PhysicsWorld::LayerFilter final : btOverlapFilterCallback {
+    // A body without colliders (a shot stuck in what it hit) has nothing to touch; paired, a
+    // kinematic one would wake whatever its bounds overlap at every step.
+    static bool IsEmpty(const btCollisionObject& object) {
+        return object.getCollisionShape()->getShapeType() == EMPTY_SHAPE_PROXYTYPE;
+    }
+
     bool needBroadphaseCollision(btBroadphaseProxy* proxy0,
                                  btBroadphaseProxy* proxy1) const override {
         if ((proxy0->m_collisionFilterGroup & proxy1->m_collisionFilterMask) == 0 ||
@@ -27,6 +33,9 @@ struct PhysicsWorld::LayerFilter final : btOverlapFilterCallback {
         }
         const auto* a = static_cast<const btCollisionObject*>(proxy0->m_clientObject);
         const auto* b = static_cast<const btCollisionObject*>(proxy1->m_clientObject);
+        if (IsEmpty(*a) || IsEmpty(*b)) {
+            return false;
+        }
         const bool anyTrigger = !a->hasContactResponse() || !b->hasContactResponse();
         if (!anyTrigger && a->isStaticOrKinematicObject() && b->isStaticOrKinematicObject()) {
             return false;
@@ -176,10 +185,28 @@ void PhysicsWorld::FixedStep(float seconds) {
         SortBodies();
     }
     dynamics->stepSimulation(seconds, 0, seconds);
+    HastenSleep(seconds);
     WriteBack();
     contacts.Collect(*this, *dispatcher);
     contacts.Deliver();
     stepping = false;
+}
+
+// Bullet counts each body's time at rest against one limit for the whole world (a body at
+// rest moves slower than its sleeping speeds; any faster motion restarts the count). A body
+// that is to sleep sooner has its count run faster while it rests.
+void PhysicsWorld::HastenSleep(float seconds) {
+    for (BodyRecord& record : bodies) {
+        const float timeToSleep = record.component->timeToSleep;
+        if (timeToSleep <= 0.0f || timeToSleep >= gDeactivationTime || !record.inBullet) {
+            continue;
+        }
+        btRigidBody& body = *record.body;
+        const float rested = body.getDeactivationTime();
+        if (body.getActivationState() == ACTIVE_TAG && rested > 0.0f) {
+            body.setDeactivationTime(rested + seconds * (gDeactivationTime / timeToSleep - 1.0f));
+        }
+    }
 }
 
 // ---- Lookups ----

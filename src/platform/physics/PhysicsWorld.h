@@ -158,6 +158,8 @@ private:
     void DestroyConstraintsOf(const RigidBody& body);
     void Requeue(Collider& collider);
 
+    // Brings on sleep sooner for the bodies that ask for it, after each step.
+    void HastenSleep(float seconds);
     // Transforms between the scene and Bullet (PhysicsSync.cpp).
     void SyncFromScene(bool forQuery);
     void WriteBack();

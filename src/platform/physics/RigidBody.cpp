@@ -22,6 +22,7 @@ void RigidBody::Fields(FieldVisitor& v) {
     STAGESTRIKE_FIELD(v, useGravity);
     STAGESTRIKE_FIELD(v, isKinematic);
     STAGESTRIKE_FIELD(v, collisionDetectionMode);
+    STAGESTRIKE_FIELD(v, timeToSleep);
 }
 
 void RigidBody::OnEnabled() {
@@ -83,6 +84,15 @@ void RigidBody::SetAngularDrag(float perSecond) {
     }
     angularDrag = perSecond;
     Changed(false);
+}
+
+void RigidBody::SetTimeToSleep(float seconds) {
+    if (!std::isfinite(seconds) || seconds < 0.0f) {
+        Log::Error(PhysicsLog::Where(*this) + " timeToSleep " + PhysicsLog::Number(seconds) +
+                   " must be 0 or more; kept " + PhysicsLog::Number(timeToSleep));
+        return;
+    }
+    timeToSleep = seconds;
 }
 
 void RigidBody::SetUseGravity(bool use) {

@@ -76,6 +76,11 @@ public:
 
     bool IsSleeping() const;
     void WakeUp();
+    float TimeToSleep() const { return timeToSleep; }
+    // Seconds a body lies still before it sleeps, until something moves it; 0 keeps the
+    // physics world's usual two seconds, and a longer time is no different from that. Loose
+    // pieces that come to rest for good (felled bodies, debris) cost nothing once asleep.
+    void SetTimeToSleep(float seconds);
 
     // True while the body takes part in the simulation (its object is active, it is enabled).
     bool IsInWorld() const { return slot >= 0; }
@@ -97,6 +102,7 @@ private:
     bool useGravity = true;
     bool isKinematic = false;
     CollisionDetection collisionDetectionMode = CollisionDetection::Discrete;
+    float timeToSleep = 0.0f;  // seconds; 0 for the world's usual time
 
     int slot = -1;  // index into the physics world's dense list of bodies, -1 when out of it
 };

@@ -2,8 +2,8 @@
 #include <limits>
 
 #include "PhysicsFixture.h"
-#include "platform/resources/Template.h"
 #include "platform/base/Log.h"
+#include "platform/resources/Template.h"
 
 namespace {
 
@@ -284,6 +284,8 @@ INSTANTIATE_TEST_SUITE_P(
             },
             "explosion"},
         BadInputCase{"negative drag", [](RigidBody& b) { b.SetDrag(-1.0f); }, "drag -1"},
+        BadInputCase{"negative time to sleep", [](RigidBody& b) { b.SetTimeToSleep(-1.0f); },
+                     "timeToSleep -1"},
         BadInputCase{"NaN position",
                      [](RigidBody& b) {
                          b.Object().SetPosition({0.0f, kNaN, 0.0f});
