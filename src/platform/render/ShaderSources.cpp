@@ -231,8 +231,10 @@ uniform float uSunSize;
 void main() {
     vec3 dir = normalize(vFar.xyz / vFar.w - uCameraPos);
     float h = dir.y;
-    vec3 color = h >= 0.0 ? mix(uHorizon.rgb, uTop.rgb, pow(h, 0.6))
-                          : mix(uHorizon.rgb, uBottom.rgb, pow(-h, 0.4));
+    // One pow for either half: both sides of a choice would be worked out for every pixel.
+    bool above = h >= 0.0;
+    vec3 color = mix(uHorizon.rgb, above ? uTop.rgb : uBottom.rgb,
+                     pow(abs(h), above ? 0.6 : 0.4));
     float toSun = dot(dir, uSunDir);
     float disc = smoothstep(cos(uSunSize), cos(uSunSize * 0.85), toSun);
     float glow = pow(max(toSun, 0.0), 64.0) * 0.35;
