@@ -292,8 +292,8 @@ void main() {
 }
 )";
 
-// TEXT selects the glyph variant, built apart from the picture one for the reason the surface
-// variants are.
+// TEXT selects the glyph variant and PLAIN the one for untextured widgets, built apart from the
+// picture one for the reason the surface variants are.
 const char* const kUiFragment = R"(
 in vec2 vUv;
 in vec4 vColor;
@@ -307,6 +307,8 @@ void main() {
     float edge = max(fwidth(distance) * 0.75, 0.001);
     float coverage = smoothstep(0.5 - edge, 0.5 + edge, distance);
     fragColor = vec4(vColor.rgb, vColor.a * coverage);
+#elif defined(PLAIN)
+    fragColor = vColor;  // an untextured widget: its picture would be plain white
 #else
     fragColor = vColor * texture(uTexture, vUv);
 #endif
@@ -317,6 +319,7 @@ const std::string kSurfaceFragmentWithFog = std::string(kFog) + kSurfaceFragment
 const std::string kParticleFragmentWithFog = std::string(kFog) + kParticleFragment;
 
 const std::string kUiTextFragment = std::string("#define TEXT\n") + kUiFragment;
+const std::string kUiPlainFragment = std::string("#define PLAIN\n") + kUiFragment;
 
 }  // namespace
 
@@ -351,10 +354,11 @@ const Program kSky{"Sky", kSkyVertex, kSkyFragment};
 const Program kParticle{"Particle", kParticleVertex, kParticleFragmentWithFog.c_str()};
 const Program kUi{"Ui", kUiVertex, kUiFragment};
 const Program kUiText{"UiText", kUiVertex, kUiTextFragment.c_str()};
+const Program kUiPlain{"UiPlain", kUiVertex, kUiPlainFragment.c_str()};
 
 const Program* const* All(int& count) {
-    static const Program* const programs[] = {&kSurface,  &kShadow, &kSky,
-                                              &kParticle, &kUi,     &kUiText};
+    static const Program* const programs[] = {&kSurface, &kShadow, &kSky,    &kParticle,
+                                              &kUi,      &kUiText, &kUiPlain};
     count = static_cast<int>(sizeof(programs) / sizeof(programs[0]));
     return programs;
 }

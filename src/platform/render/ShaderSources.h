@@ -18,6 +18,7 @@ extern const Program kSky;       // gradient sky with a sun disc, behind everyth
 extern const Program kParticle;  // soft round sprites
 extern const Program kUi;        // widgets: pictures and colours
 extern const Program kUiText;    // widgets: distance-field text
+extern const Program kUiPlain;   // widgets: plain colours
 
 // What a variant of the surface program draws. Each material is drawn by the variant that has
 // only the code it needs: a software rasteriser pays for both sides of every branch.

@@ -7,6 +7,7 @@
 #include <glm/gtc/matrix_transform.hpp>
 
 #include "platform/render/ShaderSources.h"
+#include "platform/render/Texture.h"
 #include "platform/render/Window.h"
 #include "platform/ui/Graphic.h"
 #include "platform/ui/UiSystem.h"
@@ -27,6 +28,8 @@ bool UiRenderer::Prepare() {
                                   ShaderSources::kUi.fragment);
     textShader = Shader::Build(ShaderSources::kUiText.name, ShaderSources::kUiText.vertex,
                                ShaderSources::kUiText.fragment);
+    plainShader = Shader::Build(ShaderSources::kUiPlain.name, ShaderSources::kUiPlain.vertex,
+                                ShaderSources::kUiPlain.fragment);
     glGenVertexArrays(1, &vertexArray);
     glGenBuffers(1, &vertexBuffer);
     glBindVertexArray(vertexArray);
@@ -53,7 +56,7 @@ bool UiRenderer::Prepare() {
         glSamplerParameteri(*sampler, GL_TEXTURE_MIN_FILTER, minFilter);
         glSamplerParameteri(*sampler, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
     }
-    return pictureShader.Valid() && textShader.Valid();
+    return pictureShader.Valid() && textShader.Valid() && plainShader.Valid();
 }
 
 int UiRenderer::Render(const World& world, glm::ivec2 logicalSize) {
@@ -65,7 +68,8 @@ int UiRenderer::Render(const std::vector<UiSystem::DrawEntry>& entries, glm::ive
     for (const UiSystem::DrawEntry& entry : entries) {
         entry.graphic->Build(builder, entry.rect);
     }
-    if (builder.Vertices().empty() || !pictureShader.Valid() || !textShader.Valid()) {
+    if (builder.Vertices().empty() || !pictureShader.Valid() || !textShader.Valid() ||
+        !plainShader.Valid()) {
         return 0;
     }
     glViewport(0, 0, logicalSize.x, logicalSize.y);
@@ -76,12 +80,13 @@ int UiRenderer::Render(const std::vector<UiSystem::DrawEntry>& entries, glm::ive
     glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
     const glm::mat4 projection = glm::ortho(0.0f, static_cast<float>(logicalSize.x), 0.0f,
                                             static_cast<float>(logicalSize.y));
-    for (const Shader* shader : {&pictureShader, &textShader}) {
+    for (const Shader* shader : {&pictureShader, &textShader, &plainShader}) {
         shader->Use();
         shader->Set("uProjection", projection);
         shader->Set("uTexture", 0);
     }
-    const Shader* current = &textShader;
+    const Shader* current = &plainShader;
+    const unsigned white = Texture::White()->Id();
     glActiveTexture(GL_TEXTURE0);
     glBindVertexArray(vertexArray);
     glBindBuffer(GL_ARRAY_BUFFER, vertexBuffer);
@@ -93,7 +98,9 @@ int UiRenderer::Render(const std::vector<UiSystem::DrawEntry>& entries, glm::ive
     for (const UiMeshBuilder::Batch& batch : builder.Batches()) {
         glBindTexture(GL_TEXTURE_2D, batch.texture);
         glBindSampler(0, batch.text ? glyphSampler : pictureSampler);
-        const Shader* wanted = batch.text ? &textShader : &pictureShader;
+        const Shader* wanted = batch.text               ? &textShader
+                               : batch.texture == white ? &plainShader
+                                                        : &pictureShader;
         if (wanted != current) {
             current = wanted;
             current->Use();

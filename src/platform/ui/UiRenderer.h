@@ -23,6 +23,7 @@ public:
 private:
     Shader pictureShader;
     Shader textShader;
+    Shader plainShader;
     UiMeshBuilder builder;
     unsigned vertexArray = 0;
     unsigned vertexBuffer = 0;
