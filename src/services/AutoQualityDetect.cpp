@@ -36,7 +36,17 @@ void AutoQualityDetect::OnFirstRun() {
 void AutoQualityDetect::FrameTick() {
     const AppValueController* values = AppValueController::Instance.Get();
     const std::string& qualityKey = values != nullptr ? values->QualityIndexText : kQualityKey;
-    if (SettingsStore::Of(GetWorld()).GetInt(qualityKey) != appliedStoredLevel) {
+    StoredSettings& store = SettingsStore::Of(GetWorld());
+    // A read is a database query. The stored value can only have changed with a commit, or
+    // while commits fail and the changes wait in memory.
+    if (&store == checkedStore && store.CommitCount() == checkedCommits && !store.SavingPaused() &&
+        qualityKey == checkedKey) {
+        return;
+    }
+    checkedStore = &store;
+    checkedCommits = store.CommitCount();
+    checkedKey = qualityKey;
+    if (store.GetInt(qualityKey) != appliedStoredLevel) {
         ApplyStoredLevel();
     }
 }

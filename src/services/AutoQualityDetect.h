@@ -1,9 +1,12 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 #include "platform/resources/Fields.h"
 #include "platform/scene/Component.h"
+
+class StoredSettings;
 
 // Fits the rendering quality level and the render resolution to the device when asked to
 // (QualityChange, for interface controls and scene data). The stored quality level itself is
@@ -42,4 +45,8 @@ protected:
 
 private:
     int32_t appliedStoredLevel = -1;
+    // The store, its commit count and the key when the stored level was last looked at.
+    const StoredSettings* checkedStore = nullptr;
+    int checkedCommits = -1;
+    std::string checkedKey;
 };

@@ -1,7 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <sqlite3.h>
+
 #include "core/AppValueController.h"
 #include "core/ManagerFixture.h"
+#include "platform/base/Log.h"
 #include "platform/render/Display.h"
 #include "platform/render/Quality.h"
 #include "services/AutoQualityDetect.h"
@@ -83,4 +86,31 @@ TEST_F(AutoQualityDetectTest, TheStoredLevelHoldsFromTheFirstFrameAndFollowsEach
     Step();
     EXPECT_EQ(Level().LevelIndex(), 1);
     EXPECT_EQ(Screen().RenderResolution(), glm::ivec2(Screen().Width(), Screen().Height()));
+}
+
+// The stored level is looked at again after a commit, and at every frame while commits fail:
+// a change kept in memory while another program holds the save file is followed too.
+TEST_F(AutoQualityDetectTest, AChangeKeptInMemoryWhileSavingIsPausedIsFollowed) {
+    auto onDisk = StoredSettings::Open(directory.Path());
+    world->Subsystem<SettingsStore>().Use(*onDisk);
+    onDisk->SetInt("QualityIndex", 1);
+    Step();
+    EXPECT_EQ(Level().LevelIndex(), 1);
+    sqlite3* other = nullptr;
+    ASSERT_EQ(sqlite3_open(directory.File("settings.db").c_str(), &other), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(other, "BEGIN IMMEDIATE;", nullptr, nullptr, nullptr), SQLITE_OK);
+    {
+        Log::Capture log;
+        onDisk->SetInt("QualityIndex", 2);
+        ASSERT_TRUE(onDisk->SavingPaused());
+        Step();
+        EXPECT_EQ(Level().LevelIndex(), 2);
+        sqlite3_exec(other, "ROLLBACK;", nullptr, nullptr, nullptr);
+        sqlite3_close(other);
+        Step();
+    }
+    onDisk->SetInt("QualityIndex", 0);
+    Step();
+    EXPECT_EQ(Level().LevelIndex(), 0);
+    world->Subsystem<SettingsStore>().Use(*store);
 }
