@@ -4,9 +4,8 @@
 
 #include "gameplay/GameplayFixture.h"
 #include "platform/physics/Physics.h"
-#include "platform/ui/Canvas.h"
 #include "platform/ui/Image.h"
-#include "platform/ui/RectTransform.h"
+#include "support/FullScreenImage.h"
 
 namespace {
 
@@ -70,14 +69,7 @@ TEST_F(AimTest, APressThatBeginsOnAWidgetTakingPressesNeverAims) {
     Wall(30.0f);
     // A full-screen widget, as the menu's "TAP TO PLAY" background or a HUD button under the
     // finger; the same widget without press-taking lets the press through to the aim.
-    SceneObject& canvas = Create("Canvas");
-    canvas.AddComponent<Canvas>();
-    SceneObject& widget = Create("Widget", &canvas);
-    auto& rect = widget.AddComponent<RectTransform>();
-    rect.anchorMin = {0, 0};
-    rect.anchorMax = {1, 1};
-    rect.sizeDelta = {0, 0};
-    Image& image = widget.AddComponent<Image>();
+    Image& image = FullScreenImage(*world);
     for (const bool takesPresses : {true, false}) {
         SCOPED_TRACE(takesPresses);
         image.raycastTarget = takesPresses;

@@ -1,8 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "platform/ui/Canvas.h"
 #include "platform/ui/Image.h"
-#include "platform/ui/RectTransform.h"
+#include "support/FullScreenImage.h"
 #include "weapons/Drill.h"
 #include "weapons/Pompa.h"
 #include "weapons/Toster.h"
@@ -83,14 +82,7 @@ TEST_F(FiringCycleTest, NothingFiresWhileTheWeaponIsSwitchedOff) {
 TEST_F(FiringCycleTest, APressThatBeginsOnAWidgetTakingPressesFiresNothing) {
     Drill& weapon = Mount<Drill>();
     // A full-screen widget under the finger, as a button of the HUD or the menu's background.
-    SceneObject& canvas = Create("Canvas");
-    canvas.AddComponent<Canvas>();
-    SceneObject& widget = Create("Widget", &canvas);
-    auto& rect = widget.AddComponent<RectTransform>();
-    rect.anchorMin = {0, 0};
-    rect.anchorMax = {1, 1};
-    rect.sizeDelta = {0, 0};
-    widget.AddComponent<Image>();
+    SceneObject& widget = FullScreenImage(*world).Object();
     Press();
     Advance(0.5f);
     EXPECT_EQ(weapon.ShotsFired(), 0);

@@ -3,11 +3,10 @@
 #include "platform/app/StatsPanel.h"
 #include "platform/render/Display.h"
 #include "platform/scene/SceneObject.h"
-#include "platform/ui/Canvas.h"
 #include "platform/ui/Image.h"
-#include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/UiSystem.h"
+#include "support/FullScreenImage.h"
 #include "support/WorldFixture.h"
 
 namespace {
@@ -15,16 +14,7 @@ namespace {
 class StatsPanelTest : public WorldFixture {
 protected:
     // A full-screen button-like image of a screen, under where the panel goes.
-    Image& ScreenImage() {
-        SceneObject& screen = Create("Screen");
-        screen.AddComponent<Canvas>();
-        SceneObject& cover = Create("Cover", &screen);
-        auto& rect = cover.AddComponent<RectTransform>();
-        rect.anchorMin = {0.0f, 0.0f};
-        rect.anchorMax = {1.0f, 1.0f};
-        rect.sizeDelta = {0.0f, 0.0f};
-        return cover.AddComponent<Image>();
-    }
+    Image& ScreenImage() { return FullScreenImage(*world, "Cover"); }
 
     Text* PanelText() const {
         for (Text* text : world->FindComponents<Text>()) {

@@ -3,9 +3,8 @@
 #include "RenderFixture.h"
 #include "platform/render/Texture.h"
 #include "platform/scene/SceneObject.h"
-#include "platform/ui/Canvas.h"
 #include "platform/ui/Image.h"
-#include "platform/ui/RectTransform.h"
+#include "support/FullScreenImage.h"
 
 namespace {
 
@@ -24,14 +23,7 @@ TEST_F(UiPictureRenderTest, AStretchedPictureDoesNotBleedItsOppositeEdge) {
                                      static_cast<unsigned char>(top ? 0 : 255), 255});
         }
     }
-    SceneObject& canvasObject = Create("Canvas");
-    canvasObject.AddComponent<Canvas>();
-    SceneObject& picture = Create("Picture", &canvasObject);
-    auto& rect = picture.AddComponent<RectTransform>();
-    rect.anchorMin = {0, 0};
-    rect.anchorMax = {1, 1};
-    rect.sizeDelta = {0, 0};
-    auto& image = picture.AddComponent<Image>();
+    Image& image = FullScreenImage(*world, "Picture");
     image.picture.loaded = Texture::FromPixels("Stripe", kSide, kSide, rgba);
     Render();
     const Frame frame = Capture();
@@ -54,14 +46,7 @@ TEST_F(UiPictureRenderTest, APictureDrawnFarSmallerShowsTheAverageOfItsTexels) {
             rgba.insert(rgba.end(), {value, value, value, 255});
         }
     }
-    SceneObject& canvasObject = Create("Canvas");
-    canvasObject.AddComponent<Canvas>();
-    SceneObject& picture = Create("Picture", &canvasObject);
-    auto& rect = picture.AddComponent<RectTransform>();
-    rect.anchorMin = {0, 0};
-    rect.anchorMax = {1, 1};
-    rect.sizeDelta = {0, 0};
-    auto& image = picture.AddComponent<Image>();
+    Image& image = FullScreenImage(*world, "Picture");
     image.picture.loaded = Texture::FromPixels("Stripes", kWidth, kHeight, rgba);
     Render();
     const Frame wide = Capture();
