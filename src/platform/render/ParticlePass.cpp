@@ -1,7 +1,11 @@
 #include <epoxy/gl.h>
 
 #include <algorithm>
+#include <array>
+#include <cmath>
 #include <cstdint>
+
+#include <glm/gtc/constants.hpp>
 
 #include "platform/render/ParticleEmitter.h"
 #include "platform/render/RenderPasses.h"
@@ -14,6 +18,21 @@ struct ParticleVertex {
     glm::vec2 corner;
     glm::vec4 color;
 };
+
+// A sprite's picture is a disc that fades out at radius 1 of its corner coordinates. It is drawn
+// as the octagon around that disc rather than the square: a sixth fewer pixels blended, and the
+// square's corners only ever added nothing.
+constexpr int kOutline = 8;
+constexpr size_t kIndicesPerSprite = (kOutline - 2) * 3;
+const std::array<glm::vec2, kOutline> kOctagon = [] {
+    std::array<glm::vec2, kOutline> corners{};
+    const float reach = 1.0f / std::cos(glm::pi<float>() / kOutline);  // the edges touch r = 1
+    for (int i = 0; i < kOutline; ++i) {
+        const float angle = glm::two_pi<float>() * (static_cast<float>(i) + 0.5f) / kOutline;
+        corners[static_cast<size_t>(i)] = {reach * std::cos(angle), reach * std::sin(angle)};
+    }
+    return corners;
+}();
 }  // namespace
 
 ParticlePass::~ParticlePass() {
@@ -77,18 +96,19 @@ void ParticlePass::Render(const std::vector<ParticleEmitter*>& emitters,
             const glm::vec4 color = emitter->ColorAt(p);
             const glm::vec3 right = frame.cameraRight * half;
             const glm::vec3 up = frame.cameraUp * half;
-            vertices.push_back({p.position - right - up, {-1, -1}, color});
-            vertices.push_back({p.position + right - up, {1, -1}, color});
-            vertices.push_back({p.position + right + up, {1, 1}, color});
-            vertices.push_back({p.position - right + up, {-1, 1}, color});
+            for (const glm::vec2& corner : kOctagon) {
+                vertices.push_back({p.position + right * corner.x + up * corner.y, corner, color});
+            }
         }
-        const size_t quads = particles.size();
-        if (quads * 6 > indexCapacity) {
+        const size_t sprites = particles.size();
+        if (sprites * kIndicesPerSprite > indexCapacity) {
             std::vector<uint32_t> indices;
-            indexCapacity = quads * 6 * 2;
-            for (uint32_t q = 0; q < indexCapacity / 6; ++q) {
-                const uint32_t b = q * 4;
-                indices.insert(indices.end(), {b, b + 1, b + 2, b, b + 2, b + 3});
+            indexCapacity = sprites * kIndicesPerSprite * 2;
+            for (uint32_t q = 0; q < indexCapacity / kIndicesPerSprite; ++q) {
+                const uint32_t b = q * kOutline;
+                for (uint32_t k = 1; k + 1 < kOutline; ++k) {  // a fan from the first corner
+                    indices.insert(indices.end(), {b, b + k, b + k + 1});
+                }
             }
             glBufferData(GL_ELEMENT_ARRAY_BUFFER,
                          static_cast<GLsizeiptr>(indices.size() * sizeof(uint32_t)), indices.data(),
@@ -104,7 +124,8 @@ void ParticlePass::Render(const std::vector<ParticleEmitter*>& emitters,
             glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
         }
         shader.Set("uAdditive", emitter->additive ? 1 : 0);
-        glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(quads * 6), GL_UNSIGNED_INT, nullptr);
+        glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(sprites * kIndicesPerSprite),
+                       GL_UNSIGNED_INT, nullptr);
         ++drawCalls;
     }
     glDepthMask(GL_TRUE);

@@ -206,55 +206,70 @@ void main() {
 
 const char* const kSkyVertex = R"(
 uniform mat4 uInverseViewProj;
-out vec4 vFar;
+uniform vec3 uCameraPos;
+out vec3 vToFar;
 void main() {
     // One triangle that covers the screen, on the far plane.
     vec2 corner = vec2(float((gl_VertexID << 1) & 2), float(gl_VertexID & 2));
     vec2 ndc = corner * 2.0 - 1.0;
-    // The far point is linear across the screen, so it is interpolated rather than computed
-    // for every pixel.
-    vFar = uInverseViewProj * vec4(ndc, 1.0, 1.0);
+    // The far plane's points, and so the way from the eye to them, are affine across the
+    // screen: interpolated from the corners they need no division for every pixel.
+    vec4 far = uInverseViewProj * vec4(ndc, 1.0, 1.0);
+    vToFar = far.xyz / far.w - uCameraPos;
     gl_Position = vec4(ndc, 1.0, 1.0);
 }
 )";
 
 const char* const kSkyFragment = R"(
-in vec4 vFar;
+in vec3 vToFar;
 out vec4 fragColor;
-uniform vec3 uCameraPos;
 uniform vec3 uSunDir;
 uniform vec4 uTop;
 uniform vec4 uHorizon;
 uniform vec4 uBottom;
 uniform vec4 uSunColor;
-uniform float uSunSize;
+uniform vec2 uSunEdge;  // cosines of the disc's outer and inner edge, worked out once a frame
 void main() {
-    vec3 dir = normalize(vFar.xyz / vFar.w - uCameraPos);
+    vec3 dir = normalize(vToFar);
     float h = dir.y;
     // One pow for either half: both sides of a choice would be worked out for every pixel.
     bool above = h >= 0.0;
     vec3 color = mix(uHorizon.rgb, above ? uTop.rgb : uBottom.rgb,
                      pow(abs(h), above ? 0.6 : 0.4));
     float toSun = dot(dir, uSunDir);
-    float disc = smoothstep(cos(uSunSize), cos(uSunSize * 0.85), toSun);
-    float glow = pow(max(toSun, 0.0), 64.0) * 0.35;
-    color += uSunColor.rgb * (disc + glow);
+    float disc = smoothstep(uSunEdge.x, uSunEdge.y, toSun);
+    // The 64th power by squaring: six products instead of a logarithm and an exponential.
+    float glow = max(toSun, 0.0);
+    glow *= glow;
+    glow *= glow;
+    glow *= glow;
+    glow *= glow;
+    glow *= glow;
+    glow *= glow;
+    color += uSunColor.rgb * (disc + glow * 0.35);
     fragColor = vec4(color, 1.0);
 }
 )";
 
+// Fog is worked out at the corners: a sprite is small beside the fog's reach, so its distance
+// hardly changes across it, and its pixels are spared the work.
 const char* const kParticleVertex = R"(
 layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec2 aCorner;
 layout(location = 2) in vec4 aColor;
 uniform mat4 uViewProj;
+uniform int uFog;
+uniform int uAdditive;
 out vec2 vCorner;
 out vec4 vColor;
-out vec3 vWorldPos;
 void main() {
     vCorner = aCorner;
     vColor = aColor;
-    vWorldPos = aPosition;
+    if (uFog == 1) {
+        // Added light fades out; blended colour turns to the fog's.
+        float f = FogAmount(aPosition);
+        vColor.rgb = vColor.rgb * (1.0 - f) + (uAdditive == 1 ? vec3(0.0) : uFogColor * f);
+    }
     gl_Position = uViewProj * vec4(aPosition, 1.0);
 }
 )";
@@ -262,19 +277,11 @@ void main() {
 const char* const kParticleFragment = R"(
 in vec2 vCorner;
 in vec4 vColor;
-in vec3 vWorldPos;
 out vec4 fragColor;
-uniform int uFog;
-uniform int uAdditive;
 void main() {
     float r = length(vCorner);
     float soft = 1.0 - smoothstep(0.55, 1.0, r);
-    vec4 color = vec4(vColor.rgb, vColor.a * soft);
-    if (uFog == 1) {
-        float f = FogAmount(vWorldPos);
-        color.rgb = uAdditive == 1 ? color.rgb * (1.0 - f) : mix(color.rgb, uFogColor, f);
-    }
-    fragColor = color;
+    fragColor = vec4(vColor.rgb, vColor.a * soft);
 }
 )";
 
@@ -316,7 +323,7 @@ void main() {
 )";
 
 const std::string kSurfaceFragmentWithFog = std::string(kFog) + kSurfaceFragment;
-const std::string kParticleFragmentWithFog = std::string(kFog) + kParticleFragment;
+const std::string kParticleVertexWithFog = std::string(kFog) + kParticleVertex;
 
 const std::string kUiTextFragment = std::string("#define TEXT\n") + kUiFragment;
 const std::string kUiPlainFragment = std::string("#define PLAIN\n") + kUiFragment;
@@ -351,7 +358,7 @@ std::string SurfaceFragment(SurfaceFeatures features) {
 const Program kSurface{"Surface", kSurfaceVertex, kSurfaceFragmentWithFog.c_str()};
 const Program kShadow{"Shadow", kShadowVertex, kShadowFragment};
 const Program kSky{"Sky", kSkyVertex, kSkyFragment};
-const Program kParticle{"Particle", kParticleVertex, kParticleFragmentWithFog.c_str()};
+const Program kParticle{"Particle", kParticleVertexWithFog.c_str(), kParticleFragment};
 const Program kUi{"Ui", kUiVertex, kUiFragment};
 const Program kUiText{"UiText", kUiVertex, kUiTextFragment.c_str()};
 const Program kUiPlain{"UiPlain", kUiVertex, kUiPlainFragment.c_str()};

@@ -1,5 +1,9 @@
 #include <epoxy/gl.h>
 
+#include <cmath>
+
+#include <glm/vec2.hpp>
+
 #include "platform/render/Material.h"
 #include "platform/render/RenderPasses.h"
 #include "platform/render/ShaderSources.h"
@@ -29,7 +33,7 @@ void SkyPass::Render(const Material& sky, const FrameContext& frame) {
     shader.Set("uHorizon", sky.skyHorizon);
     shader.Set("uBottom", sky.skyBottom);
     shader.Set("uSunColor", sky.sunColor);
-    shader.Set("uSunSize", sky.sunSize);
+    shader.Set("uSunEdge", glm::vec2(std::cos(sky.sunSize), std::cos(sky.sunSize * 0.85f)));
     glBindVertexArray(emptyVertexArray);
     glDrawArrays(GL_TRIANGLES, 0, 3);
     glDepthMask(GL_TRUE);
