@@ -143,6 +143,20 @@ vec3 WaterNormal(vec2 xz) {
     return normalize(vec3(-slope.x * uWaveHeight, 1.0, -slope.y * uWaveHeight));
 }
 
+#if SURFACE_MODE == 2
+// x^90 as x^64 x^16 x^8 x^2 by squaring: nine products instead of a logarithm and an exponential
+// for every pixel.
+float Power90(float x) {
+    float x2 = x * x;
+    float x8 = x2 * x2;
+    x8 *= x8;
+    float x16 = x8 * x8;
+    float x64 = x16 * x16;
+    x64 *= x64;
+    return x64 * x16 * x8 * x2;
+}
+#endif
+
 void main() {
     vec4 base = uColor * texture(uTexture, vUv);
     vec3 color = base.rgb;
@@ -172,11 +186,12 @@ void main() {
 #if SURFACE_MODE == 2
     vec3 toEye = normalize(uCameraPos - vWorldPos);
     float facing = max(dot(n, toEye), 0.0);
-    float fresnel = pow(1.0 - facing, 3.0);
+    float away = 1.0 - facing;
+    float fresnel = away * away * away;
     vec3 deep = uDeepColor.rgb * (ambient + uLightColor * diffuse * 0.5);
     color = mix(deep, color, 0.35 + 0.65 * fresnel);
     vec3 halfway = normalize(toEye - uLightDir);
-    color += uLightColor * pow(max(dot(n, halfway), 0.0), 90.0) * lit;
+    color += uLightColor * Power90(max(dot(n, halfway), 0.0)) * lit;
     alpha = mix(0.75, 1.0, fresnel) * uOpacity;
 #endif
 #endif
