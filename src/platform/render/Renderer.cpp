@@ -134,14 +134,20 @@ void Renderer::RenderFrame() {
                          glm::ivec2(1));
     // Without multisampling at the logical size the scene is drawn straight into the logical
     // frame, and the window's copy of it is the frame's only full-screen copy.
-    const bool direct = quality.msaaSamples == 0 && sceneSize == logicalSize;
-    if (!logicalTarget.Ensure(logicalSize, 0, direct)) {
+    const bool sceneInLogicalFrame = quality.msaaSamples == 0 && sceneSize == logicalSize;
+    if (!logicalTarget.Ensure(logicalSize, 0, sceneInLogicalFrame)) {
         return;
     }
-    if (direct) {
+    // An opaque picture over the whole frame (the loading overlay) hides the scene: the frame
+    // is cleared and only the interface is drawn, straight into the logical frame.
+    const std::vector<UiSystem::DrawEntry> interface = UiSystem::DrawList(world);
+    const bool sceneHidden = UiSystem::CoversTheFrame(interface, logicalSize);
+    stats.sceneHidden = sceneHidden;
+    const bool direct = sceneInLogicalFrame || sceneHidden;
+    if (sceneInLogicalFrame) {
         sceneTarget.Release();
         resolveTarget.Release();
-    } else if (!sceneTarget.Ensure(sceneSize, quality.msaaSamples, true) &&
+    } else if (!sceneHidden && !sceneTarget.Ensure(sceneSize, quality.msaaSamples, true) &&
                !sceneTarget.Ensure(sceneSize, 0, true)) {
         return;
     }
@@ -149,11 +155,6 @@ void Renderer::RenderFrame() {
     if (sceneTarget.Samples() <= 0 || sceneSize == logicalSize) {
         resolveTarget.Release();
     }
-    // An opaque picture over the whole frame (the loading overlay) hides the scene: the frame
-    // is cleared and only the interface is drawn.
-    const std::vector<UiSystem::DrawEntry> interface = UiSystem::DrawList(world);
-    const bool sceneHidden = UiSystem::CoversTheFrame(interface, logicalSize);
-    stats.sceneHidden = sceneHidden;
 
     const RenderScene* scene = RenderScene::Of(world);
     Camera* camera = nullptr;

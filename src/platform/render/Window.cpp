@@ -4,13 +4,35 @@
 #include <epoxy/gl.h>
 
 #include <string>
+#include <utility>
 
 #include "platform/base/Log.h"
 #include "platform/render/Quality.h"
 
 namespace {
+
 Window* currentWindow = nullptr;
+
+// One triangle that covers the viewport; its texture coordinates run 0 to 1 across it.
+constexpr const char* kPresentVertex = R"(
+out vec2 vUv;
+void main() {
+    vec2 corner = vec2(float((gl_VertexID & 1) * 4 - 1), float((gl_VertexID >> 1) * 4 - 1));
+    vUv = corner * 0.5 + 0.5;
+    gl_Position = vec4(corner, 0.0, 1.0);
 }
+)";
+
+constexpr const char* kPresentFragment = R"(
+uniform sampler2D uFrame;
+in vec2 vUv;
+out vec4 outColor;
+void main() {
+    outColor = texture(uFrame, vUv);
+}
+)";
+
+}  // namespace
 
 std::unique_ptr<Window> Window::Open(const Settings& settings) {
     if (settings.headless) {
@@ -77,6 +99,7 @@ std::unique_ptr<Window> Window::Open(const Settings& settings) {
                   " rendering; no multisampling, shadow maps of at most " +
                   std::to_string(Quality::Levels()[1].shadowMapSize) + " texels");
     }
+    result->PreparePresent();
     currentWindow = result.get();
     return result;
 }
@@ -86,10 +109,29 @@ Window::~Window() {
         currentWindow = nullptr;
     }
     if (context != nullptr) {
+        presentShader = Shader();
+        if (presentVertexArray != 0) {
+            glDeleteVertexArrays(1, &presentVertexArray);
+            glDeleteSamplers(1, &nearestSampler);
+            glDeleteSamplers(1, &linearSampler);
+        }
         SDL_GL_DeleteContext(context);
     }
     if (window != nullptr) {
         SDL_DestroyWindow(window);
+    }
+}
+
+void Window::PreparePresent() {
+    presentShader = Shader::Build("Present", kPresentVertex, kPresentFragment);
+    glGenVertexArrays(1, &presentVertexArray);
+    for (const auto& [sampler, filter] :
+         {std::pair{&nearestSampler, GL_NEAREST}, std::pair{&linearSampler, GL_LINEAR}}) {
+        glGenSamplers(1, sampler);
+        glSamplerParameteri(*sampler, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+        glSamplerParameteri(*sampler, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+        glSamplerParameteri(*sampler, GL_TEXTURE_MIN_FILTER, filter);
+        glSamplerParameteri(*sampler, GL_TEXTURE_MAG_FILTER, filter);
     }
 }
 
@@ -144,16 +186,62 @@ void Window::Compose(unsigned logicalFramebuffer, glm::ivec2 logicalSize) {
     glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
     glViewport(0, 0, drawable.x, drawable.y);
     glDisable(GL_SCISSOR_TEST);
-    glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
-    glClear(GL_COLOR_BUFFER_BIT);
+    // The bars beside a letterboxed frame are black; a frame that fills the window covers
+    // every pixel, and clearing them first would write each one twice.
+    const bool fills =
+        logicalFramebuffer != 0 && box.offset == glm::vec2(0.0f) && box.size == glm::vec2(drawable);
+    if (!fills) {
+        glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
+        glClear(GL_COLOR_BUFFER_BIT);
+    }
     if (logicalFramebuffer != 0) {
-        // GL counts rows from the bottom; the letterbox offset counts from the top.
-        const int x0 = static_cast<int>(box.offset.x);
-        const int y0 = drawable.y - static_cast<int>(box.offset.y + box.size.y);
-        glBindFramebuffer(GL_READ_FRAMEBUFFER, logicalFramebuffer);
-        glBlitFramebuffer(0, 0, logicalSize.x, logicalSize.y, x0, y0,
-                          x0 + static_cast<int>(box.size.x), y0 + static_cast<int>(box.size.y),
+        DrawFrame(logicalFramebuffer, logicalSize, box, drawable.y);
+    }
+}
+
+void Window::DrawFrame(unsigned logicalFramebuffer, glm::ivec2 logicalSize,
+                       const Display::Letterbox& box, int drawableHeight) {
+    // GL counts rows from the bottom; the letterbox offset counts from the top.
+    const int x0 = static_cast<int>(box.offset.x);
+    const int y0 = drawableHeight - static_cast<int>(box.offset.y + box.size.y);
+    const int width = static_cast<int>(box.size.x);
+    const int height = static_cast<int>(box.size.y);
+    GLint type = GL_NONE;
+    GLint picture = 0;
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, logicalFramebuffer);
+    glGetFramebufferAttachmentParameteriv(GL_READ_FRAMEBUFFER, GL_COLOR_ATTACHMENT0,
+                                          GL_FRAMEBUFFER_ATTACHMENT_OBJECT_TYPE, &type);
+    if (type == GL_TEXTURE) {
+        glGetFramebufferAttachmentParameteriv(GL_READ_FRAMEBUFFER, GL_COLOR_ATTACHMENT0,
+                                              GL_FRAMEBUFFER_ATTACHMENT_OBJECT_NAME, &picture);
+    }
+    if (picture == 0 || !presentShader.Valid()) {
+        glBlitFramebuffer(0, 0, logicalSize.x, logicalSize.y, x0, y0, x0 + width, y0 + height,
                           GL_COLOR_BUFFER_BIT, GL_LINEAR);
         glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
+        return;
     }
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
+    glViewport(x0, y0, width, height);
+    // Whoever draws next finds the switches as they were.
+    const bool depthTest = glIsEnabled(GL_DEPTH_TEST) == GL_TRUE;
+    const bool culling = glIsEnabled(GL_CULL_FACE) == GL_TRUE;
+    const bool blending = glIsEnabled(GL_BLEND) == GL_TRUE;
+    glDisable(GL_DEPTH_TEST);
+    glDisable(GL_CULL_FACE);
+    glDisable(GL_BLEND);
+    presentShader.Use();
+    glActiveTexture(GL_TEXTURE0);
+    glBindTexture(GL_TEXTURE_2D, static_cast<unsigned>(picture));
+    const bool ownSize = width == logicalSize.x && height == logicalSize.y;
+    glBindSampler(0, ownSize ? nearestSampler : linearSampler);
+    glBindVertexArray(presentVertexArray);
+    glDrawArrays(GL_TRIANGLES, 0, 3);
+    glBindVertexArray(0);
+    glBindSampler(0, 0);
+    glBindTexture(GL_TEXTURE_2D, 0);
+    glUseProgram(0);
+    depthTest ? glEnable(GL_DEPTH_TEST) : glDisable(GL_DEPTH_TEST);
+    culling ? glEnable(GL_CULL_FACE) : glDisable(GL_CULL_FACE);
+    blending ? glEnable(GL_BLEND) : glDisable(GL_BLEND);
 }

@@ -6,6 +6,7 @@
 #include <glm/vec2.hpp>
 
 #include "platform/render/Display.h"
+#include "platform/render/Shader.h"
 
 struct SDL_Window;
 
@@ -53,9 +54,20 @@ public:
 
 private:
     Window() = default;
+    void PreparePresent();
+    // Draws the frame's colour picture over the letterbox, or copies it when it is no texture.
+    void DrawFrame(unsigned logicalFramebuffer, glm::ivec2 logicalSize,
+                   const Display::Letterbox& box, int drawableHeight);
 
     SDL_Window* window = nullptr;
     void* context = nullptr;
     bool headless = false;
     bool softwareRenderer = false;
+    // The frame is drawn into the window by a program of the game's own rather than blitted: a
+    // software GL builds a blit pipeline for the window at the first present that its shader
+    // cache never keeps, a few tens of milliseconds of every start.
+    Shader presentShader;
+    unsigned presentVertexArray = 0;
+    unsigned nearestSampler = 0;  // a frame shown at its own size: each pixel its texel
+    unsigned linearSampler = 0;   // a frame scaled to the window
 };

@@ -2,6 +2,9 @@
 #include <epoxy/gl.h>
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <vector>
+
 #include "RenderFixture.h"
 #include "platform/render/RenderTarget.h"
 
@@ -44,6 +47,47 @@ TEST_F(RenderFixture, TheWindowShowsTheFrameUprightBetweenBars) {
     EXPECT_EQ(WindowPixel(500, 100), glm::ivec3(255, 0, 0));  // bottom of the frame
     EXPECT_EQ(WindowPixel(500, 900), glm::ivec3(0, 255, 0));  // top of the frame
     SDL_SetWindowSize(window.Handle(), 540, 960);
+}
+
+// A frame the size of the window is shown texel for texel (every channel of every pixel, from
+// a noise picture where a half-texel slip or a filtered neighbour would show), and drawing it
+// leaves the depth test, culling and blending as they were.
+TEST_F(RenderFixture, AFrameOfTheWindowsSizeIsShownTexelForTexel) {
+    Window& window = *Window::Current();
+    const glm::ivec2 size = window.DrawableSize();
+    RenderTarget frame;
+    ASSERT_TRUE(frame.Ensure(size, 0, false));
+    std::vector<unsigned char> noise(static_cast<size_t>(size.x) * size.y * 4);
+    uint32_t state = 12345;
+    for (unsigned char& channel : noise) {
+        state = state * 1664525u + 1013904223u;
+        channel = static_cast<unsigned char>(state >> 24);
+    }
+    glBindTexture(GL_TEXTURE_2D, frame.ColorTexture());
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, size.x, size.y, GL_RGBA, GL_UNSIGNED_BYTE,
+                    noise.data());
+    glBindTexture(GL_TEXTURE_2D, 0);
+    for (const bool on : {true, false}) {
+        for (const GLenum capability : {GL_DEPTH_TEST, GL_CULL_FACE, GL_BLEND}) {
+            on ? glEnable(capability) : glDisable(capability);
+        }
+        window.Compose(frame.Framebuffer(), frame.Size());
+        std::vector<unsigned char> shown(noise.size());
+        glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
+        glReadBuffer(GL_BACK);
+        glPixelStorei(GL_PACK_ALIGNMENT, 1);
+        glReadPixels(0, 0, size.x, size.y, GL_RGBA, GL_UNSIGNED_BYTE, shown.data());
+        size_t differing = 0;
+        for (size_t i = 0; i < noise.size(); ++i) {
+            // The window may keep no alpha of its own.
+            differing += i % 4 != 3 && shown[i] != noise[i] ? 1 : 0;
+        }
+        EXPECT_EQ(differing, 0u) << "blending " << on;
+        for (const GLenum capability : {GL_DEPTH_TEST, GL_CULL_FACE, GL_BLEND}) {
+            EXPECT_EQ(glIsEnabled(capability) == GL_TRUE, on) << capability;
+        }
+    }
 }
 
 }  // namespace
