@@ -120,7 +120,8 @@ public:
     void Render(const Material& sky, const FrameContext& frame);
 
 private:
-    Shader shader;
+    Shader withSun;
+    Shader withoutSun;  // while the sun is far out of view: its work would add nothing
     unsigned emptyVertexArray = 0;
 };
 

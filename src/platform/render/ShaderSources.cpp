@@ -235,6 +235,8 @@ void main() {
 }
 )";
 
+// SUN adds the sun's disc and glow; the sky pass leaves them out while the sun is too far from
+// the view for either to reach a pixel of it.
 const char* const kSkyFragment = R"(
 in vec3 vToFar;
 out vec4 fragColor;
@@ -251,6 +253,7 @@ void main() {
     bool above = h >= 0.0;
     vec3 color = mix(uHorizon.rgb, above ? uTop.rgb : uBottom.rgb,
                      pow(abs(h), above ? 0.6 : 0.4));
+#ifdef SUN
     float toSun = dot(dir, uSunDir);
     float disc = smoothstep(uSunEdge.x, uSunEdge.y, toSun);
     // The 64th power by squaring: six products instead of a logarithm and an exponential.
@@ -261,7 +264,8 @@ void main() {
     glow *= glow;
     glow *= glow;
     glow *= glow;
-    color += uSunColor.rgb * (disc + glow * 0.35);
+    color += uSunColor.rgb * (disc + glow * SUN_GLOW);
+#endif
     fragColor = vec4(color, 1.0);
 }
 )";
@@ -340,6 +344,9 @@ void main() {
 const std::string kSurfaceFragmentWithFog = std::string(kFog) + kSurfaceFragment;
 const std::string kParticleVertexWithFog = std::string(kFog) + kParticleVertex;
 
+const std::string kSkyWithSunFragment =
+    "#define SUN\n#define SUN_GLOW " + std::to_string(kSunGlow) + "\n" + kSkyFragment;
+
 const std::string kUiTextFragment = std::string("#define TEXT\n") + kUiFragment;
 const std::string kUiPlainFragment = std::string("#define PLAIN\n") + kUiFragment;
 
@@ -372,15 +379,16 @@ std::string SurfaceFragment(SurfaceFeatures features) {
 
 const Program kSurface{"Surface", kSurfaceVertex, kSurfaceFragmentWithFog.c_str()};
 const Program kShadow{"Shadow", kShadowVertex, kShadowFragment};
-const Program kSky{"Sky", kSkyVertex, kSkyFragment};
+const Program kSky{"Sky", kSkyVertex, kSkyWithSunFragment.c_str()};
+const Program kSkyWithoutSun{"SkyWithoutSun", kSkyVertex, kSkyFragment};
 const Program kParticle{"Particle", kParticleVertexWithFog.c_str(), kParticleFragment};
 const Program kUi{"Ui", kUiVertex, kUiFragment};
 const Program kUiText{"UiText", kUiVertex, kUiTextFragment.c_str()};
 const Program kUiPlain{"UiPlain", kUiVertex, kUiPlainFragment.c_str()};
 
 const Program* const* All(int& count) {
-    static const Program* const programs[] = {&kSurface, &kShadow, &kSky,    &kParticle,
-                                              &kUi,      &kUiText, &kUiPlain};
+    static const Program* const programs[] = {&kSurface,  &kShadow, &kSky,    &kSkyWithoutSun,
+                                              &kParticle, &kUi,     &kUiText, &kUiPlain};
     count = static_cast<int>(sizeof(programs) / sizeof(programs[0]));
     return programs;
 }

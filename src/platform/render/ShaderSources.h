@@ -12,9 +12,12 @@ struct Program {
     const char* fragment;
 };
 
-extern const Program kSurface;   // lit, unlit and water surfaces with shadows and fog
-extern const Program kShadow;    // depth only, from the light
-extern const Program kSky;       // gradient sky with a sun disc, behind everything
+extern const Program kSurface;        // lit, unlit and water surfaces with shadows and fog
+extern const Program kShadow;         // depth only, from the light
+extern const Program kSky;            // gradient sky with a sun disc, behind everything
+extern const Program kSkyWithoutSun;  // the same while the sun is far out of view
+// The glow's brightness beside the sun (times the cosine from it to the 64th power).
+constexpr float kSunGlow = 0.35f;
 extern const Program kParticle;  // soft round sprites
 extern const Program kUi;        // widgets: pictures and colours
 extern const Program kUiText;    // widgets: distance-field text

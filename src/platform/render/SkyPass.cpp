@@ -1,21 +1,71 @@
 #include <epoxy/gl.h>
 
+#include <algorithm>
+#include <array>
 #include <cmath>
 
+#include <glm/geometric.hpp>
+#include <glm/matrix.hpp>
 #include <glm/vec2.hpp>
 
 #include "platform/render/Material.h"
 #include "platform/render/RenderPasses.h"
 #include "platform/render/ShaderSources.h"
 
+namespace {
+
+// Below this the glow adds a sixteenth of a colour step at most: nothing a pixel shows.
+constexpr float kFaintestGlow = 1.0f / (255.0f * 16.0f);
+
+float AngleBetween(const glm::vec3& a, const glm::vec3& b) {
+    return std::acos(std::clamp(glm::dot(a, b), -1.0f, 1.0f));
+}
+
+// Whether the sun's disc or glow can reach any pixel of the view.
+bool SunCanShow(const Material& sky, const FrameContext& frame) {
+    const glm::vec3 sunColor(sky.sunColor);
+    const float brightest = std::max(sunColor.x, std::max(sunColor.y, sunColor.z));
+    if (brightest <= 0.0f) {
+        return false;
+    }
+    // How far from the sun its disc and its glow still reach.
+    const float glowCosine = std::pow(
+        std::min(kFaintestGlow / (ShaderSources::kSunGlow * brightest), 1.0f), 1.0f / 64.0f);
+    const float reach = std::max(std::acos(glowCosine), sky.sunSize);
+    // The view's rays lie within a cone around the mean of its corner rays.
+    const glm::mat4 inverse = glm::inverse(frame.viewProj);
+    std::array<glm::vec3, 4> corners{};
+    glm::vec3 axis{0.0f};
+    for (size_t i = 0; i < corners.size(); ++i) {
+        const glm::vec4 far =
+            inverse * glm::vec4(i & 1 ? 1.0f : -1.0f, i & 2 ? 1.0f : -1.0f, 1.0f, 1.0f);
+        corners[i] = glm::normalize(glm::vec3(far) / far.w - frame.cameraPosition);
+        axis += corners[i];
+    }
+    axis = glm::normalize(axis);
+    float cone = 0.0f;
+    for (const glm::vec3& corner : corners) {
+        cone = std::max(cone, AngleBetween(axis, corner));
+    }
+    constexpr float kMargin = 0.02f;  // radians
+    return AngleBetween(axis, -frame.lightDirection) <= cone + reach + kMargin;
+}
+
+}  // namespace
+
 bool SkyPass::Prepare() {
-    shader = Shader::Build(ShaderSources::kSky.name, ShaderSources::kSky.vertex,
-                           ShaderSources::kSky.fragment);
+    withSun = Shader::Build(ShaderSources::kSky.name, ShaderSources::kSky.vertex,
+                            ShaderSources::kSky.fragment);
+    withoutSun =
+        Shader::Build(ShaderSources::kSkyWithoutSun.name, ShaderSources::kSkyWithoutSun.vertex,
+                      ShaderSources::kSkyWithoutSun.fragment);
     glGenVertexArrays(1, &emptyVertexArray);  // core profile draws need a bound vertex array
-    return shader.Valid();
+    return withSun.Valid() && withoutSun.Valid();
 }
 
 void SkyPass::Render(const Material& sky, const FrameContext& frame) {
+    const bool sun = SunCanShow(sky, frame);
+    const Shader& shader = sun ? withSun : withoutSun;
     if (!shader.Valid()) {
         return;
     }
@@ -28,12 +78,14 @@ void SkyPass::Render(const Material& sky, const FrameContext& frame) {
     shader.Use();
     shader.Set("uInverseViewProj", glm::inverse(frame.viewProj));
     shader.Set("uCameraPos", frame.cameraPosition);
-    shader.Set("uSunDir", -frame.lightDirection);
     shader.Set("uTop", sky.skyTop);
     shader.Set("uHorizon", sky.skyHorizon);
     shader.Set("uBottom", sky.skyBottom);
-    shader.Set("uSunColor", sky.sunColor);
-    shader.Set("uSunEdge", glm::vec2(std::cos(sky.sunSize), std::cos(sky.sunSize * 0.85f)));
+    if (sun) {
+        shader.Set("uSunDir", -frame.lightDirection);
+        shader.Set("uSunColor", sky.sunColor);
+        shader.Set("uSunEdge", glm::vec2(std::cos(sky.sunSize), std::cos(sky.sunSize * 0.85f)));
+    }
     glBindVertexArray(emptyVertexArray);
     glDrawArrays(GL_TRIANGLES, 0, 3);
     glDepthMask(GL_TRUE);
