@@ -7,6 +7,7 @@
 #include <btBulletDynamicsCommon.h>
 
 #include "platform/base/Log.h"
+#include "platform/physics/BoundsKeepingWorld.h"
 #include "platform/physics/BulletMath.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/PhysicsDebugDraw.h"

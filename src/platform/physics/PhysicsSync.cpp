@@ -6,6 +6,7 @@
 #include <glm/geometric.hpp>
 
 #include "platform/base/Log.h"
+#include "platform/physics/BoundsKeepingWorld.h"
 #include "platform/physics/BulletMath.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/PhysicsLog.h"
@@ -118,11 +119,14 @@ void PhysicsWorld::SyncFromScene(bool forQuery) {
         if (record.component->isKinematic) {
             // Bullet works the kinematic body's velocity out from where it was last step.
             body.setWorldTransform(target);
-        } else {
-            // A dynamic body that game code moved is teleported, keeping its velocity.
-            body.setCenterOfMassTransform(target);
-            body.activate(true);
+            if (forQuery) {
+                dynamics->TakeBounds(body);
+            }
+            continue;
         }
+        // A dynamic body that game code moved is teleported, keeping its velocity.
+        body.setCenterOfMassTransform(target);
+        body.activate(true);
         if (forQuery) {
             dynamics->updateSingleAabb(&body);
         }
@@ -158,9 +162,14 @@ void PhysicsWorld::SyncFromScene(bool forQuery) {
         }
         record.position = position;
         record.rotation = rotation;
-        record.object->setWorldTransform(ToBt(position, rotation));
+        btCollisionObject& moved = *record.object;
+        moved.setWorldTransform(ToBt(position, rotation));
         // Static objects are not refreshed by the step; moving ones are, but a query comes first.
-        dynamics->updateSingleAabb(record.object.get());
+        if (moved.isKinematicObject()) {
+            dynamics->TakeBounds(moved);
+        } else {
+            dynamics->updateSingleAabb(&moved);
+        }
     }
 }
 

@@ -6,6 +6,7 @@
 #include <btBulletDynamicsCommon.h>
 
 #include "platform/base/Log.h"
+#include "platform/physics/BoundsKeepingWorld.h"
 #include "platform/physics/BulletMath.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/Joint.h"
@@ -50,8 +51,8 @@ PhysicsWorld::PhysicsWorld(World& owner) : world(owner) {
     dispatcher = std::make_unique<btCollisionDispatcher>(configuration.get());
     broadphase = std::make_unique<btDbvtBroadphase>();
     solver = std::make_unique<btSequentialImpulseConstraintSolver>();
-    dynamics = std::make_unique<btDiscreteDynamicsWorld>(dispatcher.get(), broadphase.get(),
-                                                         solver.get(), configuration.get());
+    dynamics = std::make_unique<BoundsKeepingWorld>(dispatcher.get(), broadphase.get(),
+                                                    solver.get(), configuration.get());
     dynamics->setGravity(ToBt(gravity));
     // Only moving objects need new bounds each step; objects that game code moves between steps
     // get theirs when they are moved.

@@ -18,13 +18,13 @@ class btCollisionDispatcher;
 class btCollisionObject;
 class btCompoundShape;
 class btDefaultCollisionConfiguration;
-class btDiscreteDynamicsWorld;
 class btEmptyShape;
 class btRigidBody;
 class btSequentialImpulseConstraintSolver;
 class btSphereShape;
 class btTypedConstraint;
 struct btOverlapFilterCallback;
+class BoundsKeepingWorld;
 class Collider;
 class Joint;
 class PhysicsDebugDraw;
@@ -186,7 +186,7 @@ private:
     std::unique_ptr<btCollisionDispatcher> dispatcher;
     std::unique_ptr<btBroadphaseInterface> broadphase;
     std::unique_ptr<btSequentialImpulseConstraintSolver> solver;
-    std::unique_ptr<btDiscreteDynamicsWorld> dynamics;
+    std::unique_ptr<BoundsKeepingWorld> dynamics;
     std::unique_ptr<btOverlapFilterCallback> filter;
     std::unique_ptr<btEmptyShape> emptyShape;        // bodies without colliders
     std::unique_ptr<btSphereShape> querySphere;      // reused by OverlapSphere
