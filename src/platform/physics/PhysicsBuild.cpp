@@ -6,6 +6,7 @@
 
 #include <btBulletDynamicsCommon.h>
 
+#include "platform/base/Log.h"
 #include "platform/physics/BoundsKeepingWorld.h"
 #include "platform/physics/BulletMath.h"
 #include "platform/physics/Collider.h"
@@ -13,7 +14,6 @@
 #include "platform/physics/PhysicsLog.h"
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/physics/RigidBody.h"
-#include "platform/base/Log.h"
 
 using BulletMath::ToBt;
 
@@ -221,8 +221,14 @@ void PhysicsWorld::BuildBody(BodyRecord& record) {
 
 void PhysicsWorld::SortBodies() {
     orderDirty = false;
-    std::stable_sort(bodies.begin(), bodies.end(),
-                     [](const BodyRecord& a, const BodyRecord& b) { return a.depth < b.depth; });
+    const auto shallower = [](const BodyRecord& a, const BodyRecord& b) {
+        return a.depth < b.depth;
+    };
+    // Most changes (a body added at the end, one taken out) leave the list in order; a stable
+    // sort would then only move every record through a buffer and back.
+    if (!std::is_sorted(bodies.begin(), bodies.end(), shallower)) {
+        std::stable_sort(bodies.begin(), bodies.end(), shallower);
+    }
     for (size_t i = 0; i < bodies.size(); ++i) {
         bodies[i].component->slot = static_cast<int>(i);
     }
