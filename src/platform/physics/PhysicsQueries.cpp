@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include <BulletCollision/NarrowPhaseCollision/btRaycastCallback.h>
+#include <LinearMath/btAabbUtil2.h>
 #include <btBulletDynamicsCommon.h>
 
 #include "platform/base/Log.h"
@@ -138,6 +139,64 @@ struct PhysicsWorld::NearestSweepHit final : btCollisionWorld::ConvexResultCallb
     Collider* collider = nullptr;
 };
 
+// The broadphase walk of a ray, as Bullet's own (btCollisionWorld::rayTest) does it, but sparing
+// the exact test of a static or kinematic object whose bounds the ray only enters beyond the
+// nearest hit found so far: such an object lies wholly inside its bounds, which are worked out
+// at its present pose (a query brings moved ones up to date first), so nothing on it can be
+// nearer. The walk's order is kept, so of two hits at the same distance the same one is
+// reported. A dynamic body may have moved outside the bounds it had when the last step began,
+// so dynamic bodies are always tested.
+struct PhysicsWorld::RayWalk final : btBroadphaseRayCallback {
+    RayWalk(const btVector3& from, const btVector3& to, NearestRayHit& nearest)
+        : from(from), to(to), nearest(nearest) {
+        fromTransform.setIdentity();
+        fromTransform.setOrigin(from);
+        toTransform.setIdentity();
+        toTransform.setOrigin(to);
+        btVector3 direction = to - from;
+        direction.normalize();
+        for (int axis = 0; axis < 3; ++axis) {
+            m_rayDirectionInverse[axis] = direction[axis] == btScalar(0.0)
+                                              ? btScalar(BT_LARGE_FLOAT)
+                                              : btScalar(1.0) / direction[axis];
+            m_signs[axis] = m_rayDirectionInverse[axis] < 0.0;
+        }
+        m_lambda_max = direction.dot(to - from);
+        // A millimetre along the ray, as a share of its length: the exact tests place a hit
+        // within far less, so an object entered that much beyond the nearest hit cannot be nearer.
+        slack = btScalar(1e-3) / std::max(m_lambda_max, btScalar(1e-3));
+    }
+
+    bool process(const btBroadphaseProxy* proxy) override {
+        if (nearest.m_closestHitFraction == btScalar(0.0)) {
+            return false;
+        }
+        auto* object = static_cast<btCollisionObject*>(proxy->m_clientObject);
+        if (!nearest.needsCollision(object->getBroadphaseHandle())) {
+            return true;
+        }
+        if (object->isStaticOrKinematicObject()) {
+            btScalar enter = nearest.m_closestHitFraction + slack;
+            btVector3 normal;
+            if (enter < btScalar(1.0) &&
+                !btRayAabb(from, to, proxy->m_aabbMin, proxy->m_aabbMax, enter, normal)) {
+                return true;
+            }
+        }
+        btCollisionWorld::rayTestSingle(fromTransform, toTransform, object,
+                                        object->getCollisionShape(), object->getWorldTransform(),
+                                        nearest);
+        return true;
+    }
+
+    btVector3 from;
+    btVector3 to;
+    btTransform fromTransform;
+    btTransform toTransform;
+    NearestRayHit& nearest;
+    btScalar slack = 0.0f;
+};
+
 float PhysicsWorld::UnlimitedRayLength(const glm::vec3& origin) const {
     // Far enough to leave every collider behind: to the farthest corner of their bounds. A
     // fixed huge length would cost the hit distance its precision.
@@ -174,7 +233,8 @@ bool PhysicsWorld::Raycast(const glm::vec3& origin, const glm::vec3& direction, 
     const btVector3 from = ToBt(origin);
     const btVector3 to = ToBt(origin + unit * reach);
     NearestRayHit nearest(*this, origin, layerMask, queriesHitTriggers);
-    dynamics->rayTest(from, to, nearest);
+    RayWalk walk(from, to, nearest);
+    broadphase->rayTest(from, to, walk);
     if (nearest.collider == nullptr) {
         return false;
     }

@@ -124,6 +124,7 @@ private:
 
     struct LayerFilter;
     struct NearestRayHit;
+    struct RayWalk;
     struct SphereOverlaps;
     struct NearestSweepHit;
 

@@ -303,3 +303,57 @@ TEST_F(SphereCastTest, ABallStartingInsideAColliderLeavesIt) {
 }
 
 }  // namespace
+
+namespace {
+
+class RayOrderTest : public PhysicsFixture {};
+
+// A ray meets things in the broadphase's order, not by distance; whatever that order, the
+// nearest hit wins, also that of a kinematic panel game code has just moved a little in front of
+// the nearest wall (within the slack the broadphase keeps around its box) or far behind them.
+TEST_F(RayOrderTest, TheNearestHitWinsWhateverOrderTheRayMeetsThingsIn) {
+    struct Move {
+        float panelZ;
+        float distance;
+        bool panelHit;
+    };
+    const Move moves[] = {
+        {2.995f, 2.895f, true},  // 5 mm nearer than the wall, a move of 4.5 cm
+        {2.0f, 1.9f, true},
+        {40.0f, 2.9f, false},
+        {3.03f, 2.9f, false},  // just behind the wall's face again
+    };
+    for (const bool panelFirst : {true, false}) {
+        SceneObject& scene = Create(panelFirst ? "Panel made first" : "Panel made last");
+        SceneObject* panel = nullptr;
+        const auto makePanel = [&] {
+            panel = &MakeBox("Panel", {0.0f, 0.0f, 3.04f}, {2.0f, 2.0f, 0.2f}, 1.0f, &scene);
+            Body(*panel).SetKinematic(true);
+        };
+        if (panelFirst) {
+            makePanel();
+        }
+        for (int wall = 0; wall < 8; ++wall) {
+            MakeBox("Wall", {0.0f, 0.0f, 3.0f + 2.0f * wall}, {2.0f, 2.0f, 0.2f}, 0.0f, &scene);
+        }
+        if (!panelFirst) {
+            makePanel();
+        }
+        Steps(1);
+        RaycastHit hit;
+        ASSERT_TRUE(Physics::Raycast({0.0f, 0.0f, 0.0f}, {0.0f, 0.0f, 1.0f}, hit));
+        EXPECT_NEAR(hit.distance, 2.9f, 1e-3f);
+        for (const Move& move : moves) {
+            panel->SetPosition({0.0f, 0.0f, move.panelZ});
+            ASSERT_TRUE(Physics::Raycast({0.0f, 0.0f, 0.0f}, {0.0f, 0.0f, 1.0f}, hit));
+            EXPECT_NEAR(hit.distance, move.distance, 2e-4f)
+                << scene.Name() << ", panel at " << move.panelZ;
+            EXPECT_EQ(&hit.collider->Object() == panel, move.panelHit)
+                << scene.Name() << ", panel at " << move.panelZ;
+        }
+        world->Destroy(&scene);
+        Steps(1);
+    }
+}
+
+}  // namespace
