@@ -62,10 +62,9 @@ void main() {
 }
 )";
 
-// Built in variants (SURFACE_MODE 0 unlit, 1 lit, 2 water, 3 lit with flat faces; SHADOWS;
-// FOG): a software
-// rasteriser runs both sides of every branch, so each material gets a program without the
-// code it does not use.
+// Built in variants (SURFACE_MODE 0 unlit, 1 lit, 2 water, 3 lit with flat faces; TEXTURED;
+// SHADOWS; FOG): a software rasteriser runs both sides of every branch, so each material gets a
+// program without the code it does not use.
 const char* const kSurfaceFragment = R"(
 #ifndef SURFACE_MODE
 #define SURFACE_MODE 1
@@ -158,7 +157,11 @@ float Power90(float x) {
 #endif
 
 void main() {
+#ifdef TEXTURED
     vec4 base = uColor * texture(uTexture, vUv);
+#else
+    vec4 base = uColor;
+#endif
     vec3 color = base.rgb;
     float alpha = base.a * uOpacity;
 #if SURFACE_MODE != 0
@@ -353,11 +356,11 @@ const std::string kUiPlainFragment = std::string("#define PLAIN\n") + kUiFragmen
 }  // namespace
 
 int SurfaceFeatures::Index() const {
-    return static_cast<int>(mode) * 4 + (shadows ? 2 : 0) + (fog ? 1 : 0);
+    return static_cast<int>(mode) * 8 + (textured ? 4 : 0) + (shadows ? 2 : 0) + (fog ? 1 : 0);
 }
 
 SurfaceFeatures SurfaceFeatures::FromIndex(int index) {
-    return {static_cast<Mode>(index / 4), (index & 2) != 0, (index & 1) != 0};
+    return {static_cast<Mode>(index / 8), (index & 4) != 0, (index & 2) != 0, (index & 1) != 0};
 }
 
 std::string SurfaceVertex(SurfaceFeatures features) {
@@ -368,6 +371,9 @@ std::string SurfaceVertex(SurfaceFeatures features) {
 std::string SurfaceFragment(SurfaceFeatures features) {
     std::string defines =
         "#define SURFACE_MODE " + std::to_string(static_cast<int>(features.mode)) + "\n";
+    if (features.textured) {
+        defines += "#define TEXTURED\n";
+    }
     if (features.shadows) {
         defines += "#define SHADOWS\n";
     }

@@ -29,8 +29,9 @@ struct SurfaceFeatures {
     // FlatLit: lit, for meshes whose faces each have one normal and are seen from the front
     // only, so that the light is the same all over a face.
     enum class Mode { Unlit, Lit, Water, FlatLit };
-    static constexpr int kVariants = 16;
+    static constexpr int kVariants = 32;
     Mode mode = Mode::Lit;
+    bool textured = true;  // false: no picture, whose white would change nothing
     bool shadows = false;
     bool fog = false;
     int Index() const;  // 0 .. kVariants - 1

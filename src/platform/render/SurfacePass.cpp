@@ -11,6 +11,7 @@
 #include <vector>
 
 #include <glm/common.hpp>
+#include <glm/geometric.hpp>
 
 #include "platform/render/Material.h"
 #include "platform/render/Mesh.h"
@@ -59,9 +60,10 @@ struct Job {
 
 // A batch whose screen bounds cover this share of the target counts as large.
 constexpr float kLargeShare = 0.25f;
-// Large receivers of at most this many triangles (floors, walls) are drawn in pieces, with
-// shadows only where shadows land; smaller or more complex ones are not worth drawing several
-// times.
+// Large receivers, and single ones of at least this share of the target, of at most this many
+// triangles (floors, walls) are drawn in pieces, with shadows only where shadows land; smaller
+// or more complex ones, and copies spread over the screen, are not worth drawing several times.
+constexpr float kSplitShare = 1.0f / 32.0f;
 constexpr int kMostSplitTriangles = 4096;
 constexpr size_t kMostFootprints = 3;
 
@@ -76,16 +78,20 @@ std::vector<PixelRect> Footprints(const FrameContext& frame, const glm::vec3& lo
     }
     std::vector<PixelRect> rects;
     for (const auto& [casterLow, casterHigh] : frame.shadowCasterBounds) {
-        glm::vec3 sweptLow = casterLow;
-        glm::vec3 sweptHigh = casterHigh;
+        // A caster wholly above the receiver's top shades only where its corners' paths along
+        // the light cross the receiver's height; one that reaches down into it, from itself on.
+        const bool above = casterLow.y >= high.y;
+        glm::vec3 sweptLow = above ? glm::vec3(std::numeric_limits<float>::max()) : casterLow;
+        glm::vec3 sweptHigh = above ? glm::vec3(-std::numeric_limits<float>::max()) : casterHigh;
         for (int i = 0; i < 8; ++i) {
             const glm::vec3 corner{i & 1 ? casterHigh.x : casterLow.x,
                                    i & 2 ? casterHigh.y : casterLow.y,
                                    i & 4 ? casterHigh.z : casterLow.z};
-            const float t = std::max((low.y - corner.y) / d.y, 0.0f);
-            const glm::vec3 landed = corner + d * t;
-            sweptLow = glm::min(sweptLow, landed);
-            sweptHigh = glm::max(sweptHigh, landed);
+            for (const float level : {low.y, high.y}) {
+                const glm::vec3 landed = corner + d * std::max((level - corner.y) / d.y, 0.0f);
+                sweptLow = glm::min(sweptLow, landed);
+                sweptHigh = glm::max(sweptHigh, landed);
+            }
         }
         const glm::vec3 cutLow = glm::max(sweptLow, low);
         const glm::vec3 cutHigh = glm::min(sweptHigh, high);
@@ -138,6 +144,12 @@ std::vector<PixelRect> Footprints(const FrameContext& frame, const glm::vec3& lo
         }
     }
     return rects;
+}
+
+// The distance from a point to the farthest corner of a box.
+float FarthestDistance(const glm::vec3& from, const glm::vec3& low, const glm::vec3& high) {
+    const glm::vec3 reach = glm::max(glm::abs(low - from), glm::abs(high - from));
+    return glm::length(reach);
 }
 
 }  // namespace
@@ -238,7 +250,11 @@ void SurfacePass::Render(const std::vector<DrawItem>& items, const FrameContext&
         } else if (!m.doubleSided && batch.key.mesh->FlatFaces()) {
             features.mode = SurfaceFeatures::Mode::FlatLit;
         }
-        features.fog = frame.fog && m.receiveFog;
+        features.textured = m.texture.loaded != nullptr;
+        // Fog starts some way from the eye: nearer than that all over, a surface has none.
+        features.fog =
+            frame.fog && m.receiveFog &&
+            FarthestDistance(frame.cameraPosition, batch.low, batch.high) > frame.fogStart;
         const bool shadowed = features.mode != SurfaceFeatures::Mode::Unlit && frame.shadows &&
                               batch.key.receiveShadows && frame.shadowTexture != 0;
         const PixelRect area = PixelRect::Covering(batch.onScreen, frame.targetSize);
@@ -259,8 +275,9 @@ void SurfacePass::Render(const std::vector<DrawItem>& items, const FrameContext&
         features.shadows = false;
         const int withoutShadows = features.Index();
         std::vector<std::pair<PixelRect, bool>> pieces;
-        if (job.large && batch.key.mesh->TriangleCount() * static_cast<int>(batch.models.size()) <=
-                             kMostSplitTriangles) {
+        const bool splits = job.large || (share >= kSplitShare && batch.models.size() == 1);
+        if (splits && batch.key.mesh->TriangleCount() * static_cast<int>(batch.models.size()) <=
+                          kMostSplitTriangles) {
             PixelRect::Cut(area, Footprints(frame, batch.low, batch.high, reach), pieces);
         } else {
             pieces.push_back({area, true});

@@ -25,7 +25,8 @@ protected:
         sun.SetEulerAngles({60, 0, 0});
         light = &sun.AddComponent<DirectionalLight>();
         SceneObject& floor = Create("Floor");
-        floor.AddComponent<MeshRenderer>().mesh = "Plane";
+        floorRenderer = &floor.AddComponent<MeshRenderer>();
+        floorRenderer->mesh = "Plane";
         SceneObject& post = Create("Post");
         post.SetPosition({0, 2, 0});
         post.SetLocalScale({1, 4, 1});
@@ -37,6 +38,7 @@ protected:
             Capture().Mean(static_cast<int>(s.x) - 3, static_cast<int>(s.y) - 3, 6, 6));
     }
     DirectionalLight* light = nullptr;
+    MeshRenderer* floorRenderer = nullptr;
 };
 
 TEST_F(ShadowRenderTest, TheShadowFallsAwayFromTheLightAndOnlyThere) {
@@ -65,6 +67,25 @@ TEST_F(ShadowRenderTest, ACasterOutOfViewIsNotDrawnButItsShadowIs) {
     Render();
     EXPECT_EQ(renderer->LastFrame().drawCalls, drawn + 1);  // in the shadow map only
     EXPECT_LT(Brightness({0, 0, -1.6f}), sunny * 0.7f);
+}
+
+// A box hanging well above a floor that casts nothing itself (as level floors do) shades the
+// floor where the light carries its outline down to it, not right under itself.
+TEST_F(ShadowRenderTest, AHangingCasterShadesTheFloorWhereItsShadowLands) {
+    floorRenderer->castShadows = false;
+    SceneObject& lamp = Create("Lamp");
+    lamp.SetPosition({3, 3, 0});
+    lamp.AddComponent<MeshRenderer>().mesh = "Box";
+    const glm::vec3 landed{3, 0, 1.7f};
+    const glm::vec3 below{3, 0, -0.2f};
+    light->castShadows = true;
+    Render();
+    const float shadowed = Brightness(landed);
+    const float underneath = Brightness(below);
+    light->castShadows = false;
+    Render();
+    EXPECT_LT(shadowed, Brightness(landed) * 0.7f);
+    EXPECT_NEAR(underneath, Brightness(below), 0.02f);
 }
 
 TEST_F(ShadowRenderTest, EveryQualityLevelWithAShadowMapDrawsTheShadow) {
