@@ -49,6 +49,9 @@ struct FrameContext {
     float fogStart = 0.0f;
     float fogEnd = 1.0f;
     float time = 0.0f;  // seconds of game time, for moving water
+    // A software rasteriser starts shading only when it is handed a batch of work: handed over
+    // every few draws, its threads shade the first surfaces while the rest are submitted.
+    bool submitInParts = false;
 };
 
 // A mesh with its transform and material, gathered once a frame.

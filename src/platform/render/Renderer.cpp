@@ -182,6 +182,7 @@ void Renderer::RenderFrame() {
         frame.fogStart = settings.fogStart;
         frame.fogEnd = settings.fogEnd;
         frame.targetSize = sceneSize;
+        frame.submitInParts = Window::Current()->SoftwareRenderer();
 
         DirectionalLight* light = nullptr;
         for (DirectionalLight* candidate : scene->lights.Items()) {
@@ -234,6 +235,9 @@ void Renderer::RenderFrame() {
             ++stats.drawCalls;
         }
         passTimer.EndPass(PassTimer::Opaque);
+        if (frame.submitInParts) {
+            glFlush();  // the floors are shaded while the rest of the frame is submitted
+        }
         glEnable(GL_BLEND);
         glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
         glDepthMask(GL_FALSE);

@@ -66,6 +66,8 @@ constexpr float kLargeShare = 0.25f;
 constexpr float kSplitShare = 1.0f / 32.0f;
 constexpr int kMostSplitTriangles = 4096;
 constexpr size_t kMostFootprints = 3;
+// Draws handed to a software rasteriser at a time.
+constexpr int kDrawsPerPart = 16;
 
 // Where the casters' shadows can land on a receiver within a world box: each caster's box swept
 // along the light down to the receiver's bottom and cut to the receiver's box, in pixels,
@@ -356,6 +358,9 @@ void SurfacePass::Render(const std::vector<DrawItem>& items, const FrameContext&
         batch.key.mesh->DrawCopies(copies);
         ++drawCalls;
         triangles += batch.key.mesh->TriangleCount() * copies;
+        if (frame.submitInParts && drawCalls % kDrawsPerPart == 0) {
+            glFlush();
+        }
     }
     glDisable(GL_SCISSOR_TEST);
     glEnable(GL_CULL_FACE);
