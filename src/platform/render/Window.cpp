@@ -227,9 +227,12 @@ void Window::DrawFrame(unsigned logicalFramebuffer, glm::ivec2 logicalSize,
     const bool depthTest = glIsEnabled(GL_DEPTH_TEST) == GL_TRUE;
     const bool culling = glIsEnabled(GL_CULL_FACE) == GL_TRUE;
     const bool blending = glIsEnabled(GL_BLEND) == GL_TRUE;
+    GLboolean writeMask[4] = {GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE};
+    glGetBooleanv(GL_COLOR_WRITEMASK, writeMask);
     glDisable(GL_DEPTH_TEST);
     glDisable(GL_CULL_FACE);
     glDisable(GL_BLEND);
+    glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);  // a copy, as a blit is, whatever the mask
     presentShader.Use();
     glActiveTexture(GL_TEXTURE0);
     glBindTexture(GL_TEXTURE_2D, static_cast<unsigned>(picture));
@@ -244,4 +247,5 @@ void Window::DrawFrame(unsigned logicalFramebuffer, glm::ivec2 logicalSize,
     depthTest ? glEnable(GL_DEPTH_TEST) : glDisable(GL_DEPTH_TEST);
     culling ? glEnable(GL_CULL_FACE) : glDisable(GL_CULL_FACE);
     blending ? glEnable(GL_BLEND) : glDisable(GL_BLEND);
+    glColorMask(writeMask[0], writeMask[1], writeMask[2], writeMask[3]);
 }

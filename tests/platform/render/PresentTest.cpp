@@ -50,8 +50,9 @@ TEST_F(RenderFixture, TheWindowShowsTheFrameUprightBetweenBars) {
 }
 
 // A frame the size of the window is shown texel for texel (every channel of every pixel, from
-// a noise picture where a half-texel slip or a filtered neighbour would show), and drawing it
-// leaves the depth test, culling and blending as they were.
+// a noise picture where a half-texel slip or a filtered neighbour would show), whatever the
+// switches a pass left, and drawing it leaves the depth test, culling, blending and colour
+// writes as they were.
 TEST_F(RenderFixture, AFrameOfTheWindowsSizeIsShownTexelForTexel) {
     Window& window = *Window::Current();
     const glm::ivec2 size = window.DrawableSize();
@@ -72,6 +73,9 @@ TEST_F(RenderFixture, AFrameOfTheWindowsSizeIsShownTexelForTexel) {
         for (const GLenum capability : {GL_DEPTH_TEST, GL_CULL_FACE, GL_BLEND}) {
             on ? glEnable(capability) : glDisable(capability);
         }
+        // A pass that left colour writes off must not blank the window.
+        const GLboolean mask = on ? GL_FALSE : GL_TRUE;
+        glColorMask(mask, mask, mask, mask);
         window.Compose(frame.Framebuffer(), frame.Size());
         std::vector<unsigned char> shown(noise.size());
         glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
@@ -87,6 +91,10 @@ TEST_F(RenderFixture, AFrameOfTheWindowsSizeIsShownTexelForTexel) {
         for (const GLenum capability : {GL_DEPTH_TEST, GL_CULL_FACE, GL_BLEND}) {
             EXPECT_EQ(glIsEnabled(capability) == GL_TRUE, on) << capability;
         }
+        GLboolean writeMask[4] = {};
+        glGetBooleanv(GL_COLOR_WRITEMASK, writeMask);
+        EXPECT_EQ(writeMask[0], mask);
+        glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
     }
 }
 
