@@ -12,6 +12,7 @@
 #include "platform/physics/Joint.h"
 #include "platform/physics/PhysicsLog.h"
 #include "platform/physics/RigidBody.h"
+#include "platform/physics/TriggerPairs.h"
 
 using BulletMath::ToBt;
 
@@ -49,6 +50,7 @@ struct PhysicsWorld::LayerFilter final : btOverlapFilterCallback {
 PhysicsWorld::PhysicsWorld(World& owner) : world(owner) {
     configuration = std::make_unique<btDefaultCollisionConfiguration>();
     dispatcher = std::make_unique<btCollisionDispatcher>(configuration.get());
+    triggerPairs = std::make_unique<TriggerPairs>(*dispatcher);
     broadphase = std::make_unique<btDbvtBroadphase>();
     solver = std::make_unique<btSequentialImpulseConstraintSolver>();
     dynamics = std::make_unique<BoundsKeepingWorld>(dispatcher.get(), broadphase.get(),
@@ -100,6 +102,7 @@ PhysicsWorld::~PhysicsWorld() {
     solver.reset();
     broadphase.reset();
     dispatcher.reset();
+    triggerPairs.reset();
     configuration.reset();
 }
 

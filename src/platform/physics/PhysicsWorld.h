@@ -25,6 +25,7 @@ class btSphereShape;
 class btTypedConstraint;
 struct btOverlapFilterCallback;
 class BoundsKeepingWorld;
+class TriggerPairs;
 class Collider;
 class Joint;
 class PhysicsDebugDraw;
@@ -185,6 +186,7 @@ private:
 
     std::unique_ptr<btDefaultCollisionConfiguration> configuration;
     std::unique_ptr<btCollisionDispatcher> dispatcher;
+    std::unique_ptr<TriggerPairs> triggerPairs;  // the dispatcher's convex pairs with a trigger
     std::unique_ptr<btBroadphaseInterface> broadphase;
     std::unique_ptr<btSequentialImpulseConstraintSolver> solver;
     std::unique_ptr<BoundsKeepingWorld> dynamics;

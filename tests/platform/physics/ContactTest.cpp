@@ -128,6 +128,63 @@ INSTANTIATE_TEST_SUITE_P(Cases, TriggerEntryTest,
                              return std::to_string(info.index);
                          });
 
+// A trigger asks only whether something touches it, so an overlap is not measured for its depth;
+// entries must still come exactly once per visit: a capsule (an enemy's bone) held deep inside
+// for a second is one entry, taken out and brought back is a second one, and one that stops
+// 3 mm short of the trigger's face touches it as well.
+TEST_F(ContactTest, ACapsuleInsideATriggerIsOneEntryPerVisit) {
+    struct Case {
+        const char* name;
+        bool boxTrigger;  // else a ball
+        bool dynamicVisitor;
+    };
+    const Case cases[] = {
+        {"kinematic capsule in a box", true, false},
+        {"kinematic capsule in a ball", false, false},
+        {"capsule body in a box", true, true},
+    };
+    for (const Case& c : cases) {
+        SceneObject& scene = Create(c.name);
+        SceneObject& zone =
+            c.boxTrigger ? MakeBox("Zone", {0.0f, 0.0f, 0.0f}, {2.0f, 2.0f, 2.0f}, 0.0f, &scene)
+                         : MakeSphere("Zone", {0.0f, 0.0f, 0.0f}, 1.0f, 0.0f, &scene);
+        ColliderOf(zone).SetTrigger(true);
+        ContactLog& log = zone.AddComponent<ContactLog>();
+        SceneObject& bone = Create("Bone", &scene);
+        bone.SetPosition({5.0f, 0.0f, 0.0f});
+        RigidBody& body = bone.AddComponent<RigidBody>();
+        body.SetUseGravity(false);
+        body.SetKinematic(!c.dynamicVisitor);
+        CapsuleCollider& capsule = bone.AddComponent<CapsuleCollider>();
+        capsule.SetRadius(0.1f);
+        capsule.SetHeight(0.6f);
+        const auto placeAt = [&](const glm::vec3& where) {
+            bone.SetPosition(where);
+            body.SetVelocity({0.0f, 0.0f, 0.0f});
+        };
+        Steps(2);
+        EXPECT_TRUE(log.triggers.empty()) << c.name;
+
+        for (int i = 0; i < 50; ++i) {  // wandering about deep inside
+            placeAt({0.01f * (i % 7), 0.02f * (i % 5), 0.0f});
+            Steps(1);
+        }
+        EXPECT_EQ(log.triggers.size(), 1u) << c.name << ": inside";
+        placeAt({3.0f, 0.0f, 0.0f});
+        Steps(5);
+        placeAt({0.2f, 0.0f, 0.0f});
+        Steps(5);
+        EXPECT_EQ(log.triggers.size(), 2u) << c.name << ": out and in again";
+        placeAt({3.0f, 0.0f, 0.0f});
+        Steps(5);
+        placeAt({1.103f, 0.0f, 0.0f});  // its side 3 mm from the zone's face
+        Steps(5);
+        EXPECT_EQ(log.triggers.size(), 3u) << c.name << ": near enough to touch";
+        world->Destroy(&scene);
+        Steps(1);
+    }
+}
+
 TEST_F(ContactTest, TriggersPushNothing) {
     SceneObject& volume = MakeBox("Volume", {0.0f, 0.0f, 0.0f}, {4.0f, 1.0f, 4.0f});
     ColliderOf(volume).SetTrigger(true);
