@@ -37,12 +37,13 @@ out vec3 vNormal;
 out vec2 vUv;
 out vec3 vShadowPos;  // in the shadow map: texture coordinates and depth, 0 to 1
 #if SURFACE_MODE == 3
-// Faces with one normal each are lit the same all over: the light is worked out per vertex.
+// Faces with one normal each are lit the same all over: the light is worked out per vertex
+// and taken as it is, with nothing to interpolate across the face.
 uniform vec3 uLightDir;
 uniform vec3 uAmbientSky;
 uniform vec3 uAmbientGround;
-out vec3 vAmbient;
-out float vDiffuse;
+flat out vec3 vAmbient;
+flat out float vDiffuse;
 #endif
 void main() {
     mat4 model = uModels[gl_InstanceID];
@@ -92,8 +93,8 @@ uniform float uWaveLength;
 uniform float uWaveSpeed;
 
 #if SURFACE_MODE == 3
-in vec3 vAmbient;
-in float vDiffuse;
+flat in vec3 vAmbient;
+flat in float vDiffuse;
 #endif
 
 // facing: the cosine between the surface's normal and the way to the light, 0 when turned away.

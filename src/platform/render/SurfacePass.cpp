@@ -12,6 +12,7 @@
 
 #include <glm/common.hpp>
 #include <glm/geometric.hpp>
+#include <glm/matrix.hpp>
 
 #include "platform/render/Material.h"
 #include "platform/render/Mesh.h"
@@ -148,6 +149,50 @@ std::vector<PixelRect> Footprints(const FrameContext& frame, const glm::vec3& lo
     return rects;
 }
 
+// The pixel row (from the bottom, as GL counts) below which every point of a flat receiver's
+// box seen through its area lies nearer than the fog's start, or the area's bottom when none
+// does. What the eye sees of the box through a rectangle of the screen lies between the box's
+// top and bottom heights inside the rays through the rectangle's corners; the farthest such
+// point is one of where those four rays cross the two heights.
+int FogFreeTop(const FrameContext& frame, const glm::vec3& low, const glm::vec3& high,
+               const PixelRect& area) {
+    const glm::vec3 eye = frame.cameraPosition;
+    if (eye.y <= high.y || frame.fogStart <= 0.0f) {
+        return area.y0;
+    }
+    const glm::mat4 toWorld = glm::inverse(frame.viewProj);
+    const glm::vec2 size(frame.targetSize);
+    const auto nearEnough = [&](int x, int y) {
+        const glm::vec2 ndc = glm::vec2(x, y) / size * 2.0f - 1.0f;
+        const glm::vec4 farPoint = toWorld * glm::vec4(ndc, 1.0f, 1.0f);
+        const glm::vec3 ray = glm::vec3(farPoint) / farPoint.w - eye;
+        if (ray.y >= 0.0f) {
+            return false;  // at or above the horizon: the floor reaches as far as it goes
+        }
+        for (const float height : {low.y, high.y}) {
+            const glm::vec3 point = eye + ray * ((height - eye.y) / ray.y);
+            if (glm::length(point - eye) > frame.fogStart) {
+                return false;
+            }
+        }
+        return true;
+    };
+    const auto rowsBelowAreNear = [&](int top) {
+        return nearEnough(area.x0, area.y0) && nearEnough(area.x1, area.y0) &&
+               nearEnough(area.x0, top) && nearEnough(area.x1, top);
+    };
+    if (!rowsBelowAreNear(area.y0 + 1)) {
+        return area.y0;
+    }
+    int nearTop = area.y0 + 1;  // the rows below it have no fog
+    int farTop = area.y1 + 1;   // not known to be near
+    while (farTop - nearTop > 1) {
+        const int middle = (nearTop + farTop) / 2;
+        (rowsBelowAreNear(middle) ? nearTop : farTop) = middle;
+    }
+    return std::min(nearTop, area.y1);
+}
+
 // The distance from a point to the farthest corner of a box.
 float FarthestDistance(const glm::vec3& from, const glm::vec3& low, const glm::vec3& high) {
     const glm::vec3 reach = glm::max(glm::abs(low - from), glm::abs(high - from));
@@ -267,33 +312,40 @@ void SurfacePass::Render(const std::vector<DrawItem>& items, const FrameContext&
             static_cast<float>(static_cast<long>(area.x1 - area.x0) * (area.y1 - area.y0)) /
             static_cast<float>(static_cast<long>(whole.x1) * whole.y1);
         Job job{0, i, false, whole, share >= kLargeShare, batch.nearest};
-        if (!shadowed || reach.Intersect(area).Empty()) {
-            job.variant = features.Index();
-            jobs.push_back(job);
-            continue;
-        }
-        features.shadows = true;
-        const int withShadows = features.Index();
-        features.shadows = false;
-        const int withoutShadows = features.Index();
+        const bool splits =
+            (job.large || (share >= kSplitShare && batch.models.size() == 1)) &&
+            batch.key.mesh->TriangleCount() * static_cast<int>(batch.models.size()) <=
+                kMostSplitTriangles;
+        // Pieces of the area, each marked with whether a shadow can land there.
         std::vector<std::pair<PixelRect, bool>> pieces;
-        const bool splits = job.large || (share >= kSplitShare && batch.models.size() == 1);
-        if (splits && batch.key.mesh->TriangleCount() * static_cast<int>(batch.models.size()) <=
-                          kMostSplitTriangles) {
+        if (!shadowed || reach.Intersect(area).Empty()) {
+            pieces.push_back({area, false});
+        } else if (splits) {
             PixelRect::Cut(area, Footprints(frame, batch.low, batch.high, reach), pieces);
         } else {
             pieces.push_back({area, true});
         }
-        if (pieces.size() == 1) {
-            job.variant = pieces[0].second ? withShadows : withoutShadows;
-            jobs.push_back(job);
-            continue;
+        // The rows of a floor near enough to have no fog are drawn without it.
+        int fogFreeTop = area.y1;
+        if (features.fog) {
+            fogFreeTop =
+                splits && !blended ? FogFreeTop(frame, batch.low, batch.high, area) : area.y0;
         }
-        job.scissored = true;
+        job.scissored = pieces.size() > 1 || (fogFreeTop > area.y0 && fogFreeTop < area.y1);
         for (const auto& [piece, inShadow] : pieces) {
-            job.variant = inShadow ? withShadows : withoutShadows;
-            job.scissor = piece;
-            jobs.push_back(job);
+            features.shadows = inShadow;
+            const int split = std::clamp(fogFreeTop, piece.y0, piece.y1);
+            for (const bool fogged : {false, true}) {
+                PixelRect part = piece;
+                (fogged ? part.y0 : part.y1) = split;
+                if (part.Empty()) {
+                    continue;
+                }
+                features.fog = fogged;
+                job.variant = features.Index();
+                job.scissor = part;
+                jobs.push_back(job);
+            }
         }
     }
     // Opaque surfaces near to far, so that the depth test spares the pixels behind them from
