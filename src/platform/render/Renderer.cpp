@@ -224,7 +224,11 @@ void Renderer::RenderFrame() {
         glDisable(GL_BLEND);
         const glm::vec4 clear = settings.fogEnabled ? settings.fogColor : camera->clearColor;
         glClearColor(clear.x, clear.y, clear.z, 1.0f);
-        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+        // The sky fills every pixel the opaque surfaces leave, so a software rasteriser is spared
+        // writing the whole colour buffer first. A graphics card keeps the clear: to a tiler it
+        // is what saves loading the last frame.
+        const bool skyFillsTheRest = settings.skyMaterial != nullptr && frame.submitInParts;
+        glClear(skyFillsTheRest ? GL_DEPTH_BUFFER_BIT : GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
         surfacePass.Render(opaque, frame, false);
         stats.drawCalls += surfacePass.DrawCalls();
         stats.triangles += surfacePass.Triangles();

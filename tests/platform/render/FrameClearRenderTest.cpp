@@ -1,0 +1,56 @@
+#include <gtest/gtest.h>
+
+#include <memory>
+
+#include "RenderFixture.h"
+#include "platform/render/Camera.h"
+#include "platform/render/Material.h"
+#include "platform/render/MeshRenderer.h"
+#include "platform/render/RenderSettings.h"
+#include "platform/scene/SceneObject.h"
+
+namespace {
+
+// A red part ahead of a camera looking along +z at the horizon, then moved behind it. Where
+// the sky fills the frame the colour buffer is not cleared first: what the last frame drew
+// must still be gone.
+class FrameClearRenderTest : public RenderFixture {
+protected:
+    void LeavesNoTrace(bool withSky) {
+        world->Subsystem<RenderSettings>().fogEnabled = false;
+        if (withSky) {
+            auto sky = std::make_shared<Material>();
+            sky->kind = Material::Kind::Sky;
+            world->Subsystem<RenderSettings>().skyMaterial = sky;
+        }
+        Create("Camera").AddComponent<Camera>();
+        SceneObject& part = Create("Part");
+        part.SetPosition({0, 0, 6});
+        auto red = std::make_shared<Material>();
+        red->kind = Material::Kind::Unlit;
+        red->color = {1.0f, 0.0f, 0.0f, 1.0f};
+        MeshRenderer& renderer = part.AddComponent<MeshRenderer>();
+        renderer.mesh = "Box";
+        renderer.SetMaterial(0, red);
+        const glm::vec3 place = Camera::Main()->WorldToScreenPoint({0, 0, 6});
+        const int x = static_cast<int>(place.x);
+        const int y = static_cast<int>(place.y);
+        Render();
+        ASSERT_GT(Capture().At(x, y).x, 0.9f) << "the part is drawn at first";
+        part.SetPosition({0, 0, -20});
+        Render();
+        const Frame after = Capture();
+        // Along the horizon the sky is one colour; well to the side there never was a part.
+        EXPECT_LT(ColorDistance(after.At(x, y), after.At(x + 300, y)), 0.02f);
+    }
+};
+
+TEST_F(FrameClearRenderTest, APartMovedAwayLeavesOnlySkyWhereItWas) {
+    LeavesNoTrace(true);
+}
+
+TEST_F(FrameClearRenderTest, APartMovedAwayLeavesTheClearColourWhereItWas) {
+    LeavesNoTrace(false);
+}
+
+}  // namespace
