@@ -70,6 +70,43 @@ constexpr size_t kMostFootprints = 3;
 // Draws handed to a software rasteriser at a time.
 constexpr int kDrawsPerPart = 16;
 
+PixelRect Joined(const PixelRect& a, const PixelRect& b) {
+    return PixelRect{std::min(a.x0, b.x0), std::min(a.y0, b.y0), std::max(a.x1, b.x1),
+                     std::max(a.y1, b.y1)};
+}
+
+long Area(const PixelRect& r) {
+    return static_cast<long>(r.x1 - r.x0) * (r.y1 - r.y0);
+}
+
+// Joins overlapping rectangles until no two overlap, each joined one in the place of the first
+// of its parts. Which overlapping pair is joined first does not change the outcome, so each
+// rectangle in turn absorbs what it overlaps among those before it: a few hundred casters'
+// footprints then take one pass instead of a search of all pairs after every join.
+void JoinOverlapping(std::vector<PixelRect>& rects) {
+    std::vector<std::pair<size_t, PixelRect>> kept;  // place of the first part, joined rectangle
+    kept.reserve(rects.size());
+    for (size_t i = 0; i < rects.size(); ++i) {
+        std::pair<size_t, PixelRect> grown{i, rects[i]};
+        for (size_t k = 0; k < kept.size();) {
+            if (kept[k].second.Intersect(grown.second).Empty()) {
+                ++k;
+                continue;
+            }
+            grown = {std::min(grown.first, kept[k].first), Joined(grown.second, kept[k].second)};
+            kept.erase(kept.begin() + static_cast<std::ptrdiff_t>(k));
+            k = 0;  // the grown rectangle may now reach ones it missed
+        }
+        kept.push_back(grown);
+    }
+    std::sort(kept.begin(), kept.end(),
+              [](const auto& a, const auto& b) { return a.first < b.first; });
+    rects.clear();
+    for (const auto& entry : kept) {
+        rects.push_back(entry.second);
+    }
+}
+
 // Where the casters' shadows can land on a receiver within a world box: each caster's box swept
 // along the light down to the receiver's bottom and cut to the receiver's box, in pixels,
 // overlapping ones joined, at most kMostFootprints. Shadows fall nowhere else on it.
@@ -109,42 +146,26 @@ std::vector<PixelRect> Footprints(const FrameContext& frame, const glm::vec3& lo
             rects.push_back(rect);
         }
     }
-    const auto joined = [](const PixelRect& a, const PixelRect& b) {
-        return PixelRect{std::min(a.x0, b.x0), std::min(a.y0, b.y0), std::max(a.x1, b.x1),
-                         std::max(a.y1, b.y1)};
-    };
-    const auto area = [](const PixelRect& r) {
-        return static_cast<long>(r.x1 - r.x0) * (r.y1 - r.y0);
-    };
-    // Join overlapping rectangles, then the pair that grows least, until few are left.
-    for (bool merged = true; merged && rects.size() > 1;) {
-        merged = false;
+    JoinOverlapping(rects);
+    // Then the pair that grows least, until few are left.
+    while (rects.size() > kMostFootprints) {
         size_t bestA = 0;
-        size_t bestB = 0;
+        size_t bestB = 1;
         long bestGrowth = std::numeric_limits<long>::max();
-        for (size_t a = 0; a < rects.size() && !merged; ++a) {
+        for (size_t a = 0; a < rects.size(); ++a) {
             for (size_t b = a + 1; b < rects.size(); ++b) {
-                const PixelRect both = joined(rects[a], rects[b]);
-                const long growth = area(both) - area(rects[a]) - area(rects[b]);
-                if (!rects[a].Intersect(rects[b]).Empty() ||
-                    (rects.size() > kMostFootprints && growth < bestGrowth)) {
+                const long growth =
+                    Area(Joined(rects[a], rects[b])) - Area(rects[a]) - Area(rects[b]);
+                if (growth < bestGrowth) {
                     bestA = a;
                     bestB = b;
                     bestGrowth = growth;
-                    if (!rects[a].Intersect(rects[b]).Empty()) {
-                        merged = true;
-                        break;
-                    }
                 }
             }
         }
-        if (!merged && rects.size() > kMostFootprints) {
-            merged = true;
-        }
-        if (merged) {
-            rects[bestA] = joined(rects[bestA], rects[bestB]);
-            rects.erase(rects.begin() + static_cast<std::ptrdiff_t>(bestB));
-        }
+        rects[bestA] = Joined(rects[bestA], rects[bestB]);
+        rects.erase(rects.begin() + static_cast<std::ptrdiff_t>(bestB));
+        JoinOverlapping(rects);
     }
     return rects;
 }
