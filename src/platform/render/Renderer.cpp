@@ -240,7 +240,7 @@ void Renderer::RenderFrame() {
         }
         passTimer.EndPass(PassTimer::Opaque);
         if (frame.submitInParts) {
-            glFlush();  // the floors are shaded while the rest of the frame is submitted
+            glFlush();  // the last surfaces are shaded while the rest of the frame is submitted
         }
         glEnable(GL_BLEND);
         glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);

@@ -370,11 +370,16 @@ void SurfacePass::Render(const std::vector<DrawItem>& items, const FrameContext&
         }
     }
     // Opaque surfaces near to far, so that the depth test spares the pixels behind them from
-    // shading, and those that fill much of the screen (floors, walls) after the rest for the
-    // same reason. Blended ones keep their order.
+    // shading. On a graphics card those that fill much of the screen (floors, walls) go after
+    // the rest for the same reason. A software rasteriser's threads wait for the main thread
+    // instead, which spends most of the frame on the many small shapes: handed the floors
+    // first, they shade them while the rest is submitted, which is worth far more than the few
+    // floor pixels under the shapes shaded twice. Blended ones keep their order.
+    const bool largeFirst = frame.submitInParts && !blended;
     if (!blended) {
-        std::stable_sort(jobs.begin(), jobs.end(), [](const Job& a, const Job& b) {
-            return std::tie(a.large, a.nearest) < std::tie(b.large, b.nearest);
+        std::stable_sort(jobs.begin(), jobs.end(), [largeFirst](const Job& a, const Job& b) {
+            return largeFirst ? std::tie(b.large, a.nearest) < std::tie(a.large, b.nearest)
+                              : std::tie(a.large, a.nearest) < std::tie(b.large, b.nearest);
         });
     }
 
