@@ -83,12 +83,18 @@ public:
     // Fills the context's light matrix and shadow texture; false when shadows are off.
     bool Render(const std::vector<ShadowCaster>& casters, const DirectionalLight& light,
                 int mapSize, FrameContext& frame);
+    // Render in two steps, so that surfaces which do not read the map can be drawn between
+    // them: Fit fills the context as Render does, Draw then draws the casters into the map.
+    bool Fit(const std::vector<ShadowCaster>& casters, const DirectionalLight& light, int mapSize,
+             FrameContext& frame);
+    void Draw(const FrameContext& frame);
     int DrawCalls() const { return drawCalls; }
     int Triangles() const { return triangles; }
 
 private:
     bool EnsureMap(int size);
     Shader shader;
+    std::vector<const ShadowCaster*> fitted;  // the casters Fit found in reach, to draw
     unsigned framebuffer = 0;
     unsigned depthTexture = 0;
     int size = 0;
@@ -99,9 +105,13 @@ private:
 // Lit, unlit and water surfaces.
 class SurfacePass {
 public:
+    // Which of the surfaces one call draws: all of them, or those that fill much of the
+    // screen without reading the shadow map (before the map is drawn), or all the others.
+    enum class Share { All, LargeWithoutShadows, AllButLargeWithoutShadows };
     bool Prepare();
     // Blended items keep their order; opaque ones may be regrouped.
-    void Render(const std::vector<DrawItem>& items, const FrameContext& frame, bool blended);
+    void Render(const std::vector<DrawItem>& items, const FrameContext& frame, bool blended,
+                Share which = Share::All);
     int DrawCalls() const { return drawCalls; }
     int Triangles() const { return triangles; }
 

@@ -207,29 +207,52 @@ void Renderer::RenderFrame() {
         std::vector<DrawItem> blended;
         std::vector<ShadowCaster> casters;
         Gather(frame, static_cast<float>(sceneSize.y), opaque, blended, casters);
-        if (light != nullptr && light->castShadows) {
-            shadowPass.Render(casters, *light, quality.shadowMapSize, frame);
+        const bool shadows = light != nullptr && light->castShadows &&
+                             shadowPass.Fit(casters, *light, quality.shadowMapSize, frame);
+        const auto startScene = [&] {
+            target.Bind();
+            glFrontFace(GL_CW);  // left-handed view: outward faces wind clockwise on screen
+            glCullFace(GL_BACK);
+            glEnable(GL_CULL_FACE);
+            glEnable(GL_DEPTH_TEST);
+            glDepthFunc(GL_LEQUAL);
+            glDepthMask(GL_TRUE);
+            glDisable(GL_BLEND);
+        };
+        const auto clearScene = [&] {
+            const glm::vec4 clear = settings.fogEnabled ? settings.fogColor : camera->clearColor;
+            glClearColor(clear.x, clear.y, clear.z, 1.0f);
+            // The sky fills every pixel the opaque surfaces leave, so a software rasteriser is
+            // spared writing the whole colour buffer first. A graphics card keeps the clear: to
+            // a tiler it is what saves loading the last frame.
+            const bool skyFillsTheRest = settings.skyMaterial != nullptr && frame.submitInParts;
+            glClear(skyFillsTheRest ? GL_DEPTH_BUFFER_BIT
+                                    : GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+        };
+        // A software rasteriser's threads would sit idle while the shadow casters are
+        // submitted: the floors' pieces that no shadow reaches are handed to them first.
+        const bool floorsBeforeShadows = shadows && frame.submitInParts;
+        if (floorsBeforeShadows) {
+            startScene();
+            clearScene();
+            surfacePass.Render(opaque, frame, false, SurfacePass::Share::LargeWithoutShadows);
+            stats.drawCalls += surfacePass.DrawCalls();
+            stats.triangles += surfacePass.Triangles();
+        }
+        if (shadows) {
+            shadowPass.Draw(frame);
             stats.shadowCasters = shadowPass.DrawCalls();
             stats.triangles += shadowPass.Triangles();
         }
         passTimer.EndPass(PassTimer::Shadow);
 
-        target.Bind();
-        glFrontFace(GL_CW);  // left-handed view: outward faces wind clockwise on screen
-        glCullFace(GL_BACK);
-        glEnable(GL_CULL_FACE);
-        glEnable(GL_DEPTH_TEST);
-        glDepthFunc(GL_LEQUAL);
-        glDepthMask(GL_TRUE);
-        glDisable(GL_BLEND);
-        const glm::vec4 clear = settings.fogEnabled ? settings.fogColor : camera->clearColor;
-        glClearColor(clear.x, clear.y, clear.z, 1.0f);
-        // The sky fills every pixel the opaque surfaces leave, so a software rasteriser is spared
-        // writing the whole colour buffer first. A graphics card keeps the clear: to a tiler it
-        // is what saves loading the last frame.
-        const bool skyFillsTheRest = settings.skyMaterial != nullptr && frame.submitInParts;
-        glClear(skyFillsTheRest ? GL_DEPTH_BUFFER_BIT : GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-        surfacePass.Render(opaque, frame, false);
+        startScene();
+        if (!floorsBeforeShadows) {
+            clearScene();
+        }
+        surfacePass.Render(opaque, frame, false,
+                           floorsBeforeShadows ? SurfacePass::Share::AllButLargeWithoutShadows
+                                               : SurfacePass::Share::All);
         stats.drawCalls += surfacePass.DrawCalls();
         stats.triangles += surfacePass.Triangles();
         // The sky after the opaque surfaces, only where they left the far plane: most of its

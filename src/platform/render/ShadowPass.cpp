@@ -112,8 +112,19 @@ std::array<glm::vec3, 8> ViewSlice(const FrameContext& frame, float distance) {
 
 bool ShadowPass::Render(const std::vector<ShadowCaster>& casters, const DirectionalLight& light,
                         int mapSize, FrameContext& frame) {
+    if (!Fit(casters, light, mapSize, frame)) {
+        return false;
+    }
+    Draw(frame);
+    return true;
+}
+
+bool ShadowPass::Fit(const std::vector<ShadowCaster>& casters, const DirectionalLight& light,
+                     int mapSize, FrameContext& frame) {
     drawCalls = 0;
     triangles = 0;
+    fitted.clear();
+    frame.shadows = false;
     if (!shader.Valid() || mapSize <= 0 || !EnsureMap(mapSize)) {
         return false;
     }
@@ -139,7 +150,6 @@ bool ShadowPass::Render(const std::vector<ShadowCaster>& casters, const Directio
             casting.Add(box.max);
         }
     }
-    frame.shadows = false;
     if (inView.empty()) {
         return false;
     }
@@ -173,7 +183,24 @@ bool ShadowPass::Render(const std::vector<ShadowCaster>& casters, const Directio
         frame.shadowCasterBounds.push_back(
             {entry.first->boundsMin - widen, entry.first->boundsMax + widen});
     }
+    // Copies of one shape draw together, sixteen at a time.
+    std::stable_sort(inView.begin(), inView.end(), [](const auto& a, const auto& b) {
+        return std::tie(a.first->bothFaces, a.first->mesh) <
+               std::tie(b.first->bothFaces, b.first->mesh);
+    });
+    for (const auto& entry : inView) {
+        fitted.push_back(entry.first);
+    }
+    frame.shadowTexture = depthTexture;
+    frame.shadowMapSize = size;
+    frame.shadows = true;
+    return true;
+}
 
+void ShadowPass::Draw(const FrameContext& frame) {
+    if (fitted.empty()) {
+        return;
+    }
     glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
     glViewport(0, 0, size, size);
     glEnable(GL_DEPTH_TEST);
@@ -187,21 +214,16 @@ bool ShadowPass::Render(const std::vector<ShadowCaster>& casters, const Directio
     glCullFace(GL_FRONT);
     shader.Use();
     shader.Set("uLightViewProj", frame.lightViewProj);
-    // Copies of one shape draw together, sixteen at a time.
-    std::stable_sort(inView.begin(), inView.end(), [](const auto& a, const auto& b) {
-        return std::tie(a.first->bothFaces, a.first->mesh) <
-               std::tie(b.first->bothFaces, b.first->mesh);
-    });
     constexpr size_t kCopies = 16;
     std::vector<glm::mat4> models;
     bool culling = true;
-    for (size_t i = 0; i < inView.size();) {
-        const ShadowCaster& first = *inView[i].first;
+    for (size_t i = 0; i < fitted.size();) {
+        const ShadowCaster& first = *fitted[i];
         models.clear();
-        for (; i < inView.size() && models.size() < kCopies &&
-               inView[i].first->mesh == first.mesh && inView[i].first->bothFaces == first.bothFaces;
+        for (; i < fitted.size() && models.size() < kCopies && fitted[i]->mesh == first.mesh &&
+               fitted[i]->bothFaces == first.bothFaces;
              ++i) {
-            models.push_back(inView[i].first->model);
+            models.push_back(fitted[i]->model);
         }
         if (first.bothFaces == culling) {
             culling = !first.bothFaces;
@@ -214,8 +236,5 @@ bool ShadowPass::Render(const std::vector<ShadowCaster>& casters, const Directio
     }
     glCullFace(GL_BACK);
     glEnable(GL_CULL_FACE);
-    frame.shadowTexture = depthTexture;
-    frame.shadowMapSize = size;
-    frame.shadows = true;
-    return true;
+    fitted.clear();  // the casters belong to this frame's list
 }

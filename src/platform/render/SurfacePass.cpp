@@ -261,14 +261,16 @@ void SurfacePass::SetFrame(const Shader& shader, const FrameContext& frame) {
 }
 
 void SurfacePass::Render(const std::vector<DrawItem>& items, const FrameContext& frame,
-                         bool blended) {
+                         bool blended, Share which) {
     drawCalls = 0;
     triangles = 0;
     if (items.empty()) {
         return;
     }
+    // Before the map is drawn none of these surfaces reads it, and a software rasteriser
+    // would wait for them to be shaded before it let the map be drawn into if it were bound.
     glActiveTexture(GL_TEXTURE1);
-    glBindTexture(GL_TEXTURE_2D, frame.shadowTexture);
+    glBindTexture(GL_TEXTURE_2D, which == Share::LargeWithoutShadows ? 0 : frame.shadowTexture);
     glActiveTexture(GL_TEXTURE0);
 
     // Runs of items that share a mesh, a material and shadow receiving draw in one call. In
@@ -365,7 +367,10 @@ void SurfacePass::Render(const std::vector<DrawItem>& items, const FrameContext&
                 features.fog = fogged;
                 job.variant = features.Index();
                 job.scissor = part;
-                jobs.push_back(job);
+                const bool early = job.large && !features.shadows;
+                if (which == Share::All || early == (which == Share::LargeWithoutShadows)) {
+                    jobs.push_back(job);
+                }
             }
         }
     }
