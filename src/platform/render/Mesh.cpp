@@ -73,6 +73,22 @@ std::shared_ptr<Mesh> Mesh::FromData(std::string name, MeshData data) {
                           c < data.normals.size() && data.normals[a] == data.normals[b] &&
                           data.normals[a] == data.normals[c];
     }
+    // Runs of a row of a plane's cells each; a mesh with an index past its vertices has none
+    // and is always drawn whole.
+    constexpr size_t kRunIndices = 60;
+    const bool indicesValid =
+        std::all_of(data.indices.begin(), data.indices.end(),
+                    [&](uint32_t index) { return index < data.positions.size(); });
+    for (size_t first = 0; indicesValid && first + 2 < data.indices.size(); first += kRunIndices) {
+        const size_t count = std::min(kRunIndices, (data.indices.size() - first) / 3 * 3);
+        TriangleRun run{static_cast<int>(first), static_cast<int>(count),
+                        data.positions[data.indices[first]], data.positions[data.indices[first]]};
+        for (size_t k = first; k < first + count; ++k) {
+            run.low = glm::min(run.low, data.positions[data.indices[k]]);
+            run.high = glm::max(run.high, data.positions[data.indices[k]]);
+        }
+        mesh->runs.push_back(run);
+    }
     mesh->data = std::move(data);
     return mesh;
 }
@@ -214,6 +230,20 @@ void Mesh::Upload() {
 
 void Mesh::Draw() {
     DrawCopies(1);
+}
+
+void Mesh::DrawIndices(int firstIndex, int count) {
+    if (data.indices.empty() || count <= 0 || firstIndex < 0 ||
+        static_cast<size_t>(firstIndex) + static_cast<size_t>(count) > data.indices.size()) {
+        return;
+    }
+    if (vertexArray == 0) {
+        Upload();
+    }
+    glBindVertexArray(vertexArray);
+    glDrawElements(
+        GL_TRIANGLES, count, GL_UNSIGNED_INT,
+        reinterpret_cast<const void*>(static_cast<size_t>(firstIndex) * sizeof(uint32_t)));
 }
 
 void Mesh::DrawCopies(int copies) {

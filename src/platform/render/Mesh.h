@@ -46,6 +46,17 @@ public:
     void Draw();
     // The same, `copies` times in one call (the shader places each copy).
     void DrawCopies(int copies);
+    // Once, only the indices [firstIndex, firstIndex + count).
+    void DrawIndices(int firstIndex, int count);
+    // Runs of consecutive triangles with their bounds in the mesh's own space, for drawing
+    // only the part of a mesh that can fall inside a piece of the screen.
+    struct TriangleRun {
+        int firstIndex;
+        int indexCount;
+        glm::vec3 low;
+        glm::vec3 high;
+    };
+    const std::vector<TriangleRun>& TriangleRuns() const { return runs; }
     int TriangleCount() const { return static_cast<int>(data.indices.size() / 3); }
     // Every triangle's three normals are the same (boxes, planes): its lighting is the same
     // all over each face.
@@ -75,6 +86,7 @@ private:
         std::shared_ptr<Mesh> mesh;
     };
     std::vector<Coarser> coarser;  // finest first
+    std::vector<TriangleRun> runs;
 };
 
 // The built-in shapes, each of unit size centred on the origin (the plane is 10 x 10 units on

@@ -220,6 +220,36 @@ float FarthestDistance(const glm::vec3& from, const glm::vec3& low, const glm::v
     return glm::length(reach);
 }
 
+// The indices of a mesh drawn once that can land in a scissored piece of the target: from the
+// first of its triangle runs whose box reaches the piece to the last (those between come along).
+// The triangles before and after lie wholly outside it and would only be set up and dropped.
+std::pair<int, int> IndicesWithin(const Mesh& mesh, const glm::mat4& model,
+                                  const FrameContext& frame, const PixelRect& piece) {
+    int first = -1;
+    int end = 0;
+    for (const Mesh::TriangleRun& run : mesh.TriangleRuns()) {
+        glm::vec3 low(std::numeric_limits<float>::max());
+        glm::vec3 high(-std::numeric_limits<float>::max());
+        for (int i = 0; i < 8; ++i) {
+            const glm::vec3 corner{i & 1 ? run.high.x : run.low.x, i & 2 ? run.high.y : run.low.y,
+                                   i & 4 ? run.high.z : run.low.z};
+            const glm::vec3 world = glm::vec3(model * glm::vec4(corner, 1.0f));
+            low = glm::min(low, world);
+            high = glm::max(high, world);
+        }
+        const PixelRect rect =
+            PixelRect::Covering(ScreenRect::OfBox(frame.viewProj, low, high), frame.targetSize);
+        if (rect.Intersect(piece).Empty()) {
+            continue;
+        }
+        if (first < 0) {
+            first = run.firstIndex;
+        }
+        end = run.firstIndex + run.indexCount;
+    }
+    return first < 0 ? std::pair{0, 0} : std::pair{first, end - first};
+}
+
 }  // namespace
 
 bool SurfacePass::Prepare() {
@@ -438,9 +468,19 @@ void SurfacePass::Render(const std::vector<DrawItem>& items, const FrameContext&
             shader->Set("uWaveSpeed", m.waveSpeed);
         }
         const int copies = static_cast<int>(batch.models.size());
-        batch.key.mesh->DrawCopies(copies);
+        if (job.scissored && copies == 1 && !batch.key.mesh->TriangleRuns().empty()) {
+            const auto [first, count] =
+                IndicesWithin(*batch.key.mesh, batch.models.front(), frame, job.scissor);
+            if (count == 0) {
+                continue;
+            }
+            batch.key.mesh->DrawIndices(first, count);
+            triangles += count / 3;
+        } else {
+            batch.key.mesh->DrawCopies(copies);
+            triangles += batch.key.mesh->TriangleCount() * copies;
+        }
         ++drawCalls;
-        triangles += batch.key.mesh->TriangleCount() * copies;
         if (frame.submitInParts && drawCalls % kDrawsPerPart == 0) {
             glFlush();
         }

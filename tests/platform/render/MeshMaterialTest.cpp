@@ -4,6 +4,7 @@
 #include <utility>
 
 #include <glm/geometric.hpp>
+#include <glm/vector_relational.hpp>
 
 #include "platform/base/Log.h"
 #include "platform/render/Material.h"
@@ -77,6 +78,34 @@ TEST(PrimitivesTest, BoxesAndPlanesHaveFlatFacesAndRoundShapesDoNot) {
     MeshData bent = Primitives::Plane();
     bent.normals[0] = glm::vec3(0.0f, 0.8f, 0.6f);
     EXPECT_FALSE(Mesh::FromData("Bent", bent)->FlatFaces());
+}
+
+// A piece of a floor draws only the runs of triangles whose boxes reach it, so the runs must
+// cover every index once, in order, and each box must hold its triangles; a mesh with an index
+// past its vertices has none and is drawn whole.
+TEST(PrimitivesTest, TriangleRunsCoverEveryIndexAndBoundTheirTriangles) {
+    for (const char* shape : {"Plane", "Box", "Sphere", "Capsule"}) {
+        const std::shared_ptr<Mesh> mesh = Mesh::Find(shape);
+        ASSERT_NE(mesh, nullptr) << shape;
+        const MeshData& data = mesh->Data();
+        int next = 0;
+        for (const Mesh::TriangleRun& run : mesh->TriangleRuns()) {
+            EXPECT_EQ(run.firstIndex, next) << shape;
+            EXPECT_EQ(run.indexCount % 3, 0) << shape;
+            for (int k = run.firstIndex; k < run.firstIndex + run.indexCount; ++k) {
+                const glm::vec3& p = data.positions[data.indices[static_cast<size_t>(k)]];
+                EXPECT_TRUE(glm::all(glm::greaterThanEqual(p, run.low)) &&
+                            glm::all(glm::lessThanEqual(p, run.high)))
+                    << shape << " index " << k;
+            }
+            next += run.indexCount;
+        }
+        EXPECT_EQ(next, static_cast<int>(data.indices.size())) << shape;
+    }
+    EXPECT_EQ(Mesh::Find("Plane")->TriangleRuns().size(), 10u);  // a row of cells each
+    MeshData broken = Primitives::Box();
+    broken.indices[4] = 1000;
+    EXPECT_TRUE(Mesh::FromData("Broken", broken)->TriangleRuns().empty());
 }
 
 TEST(MeshFileTest, ParsesOurFormatAndNamesWhatIsWrong) {
