@@ -4,7 +4,8 @@
 // a window of the default size, beside a frame that only clears and presents. The sides take
 // turns in short blocks (A B C A B C ...) so that a change in the machine's load falls on all
 // of them alike; each side's figure is the median of its blocks. Prints milliseconds per frame
-// (wall time, and the CPU time of the whole process, rasteriser threads included), the draw
+// (wall time, the CPU time of the whole process, rasteriser threads included, and the main
+// thread's time submitting a frame, which a software rasteriser's threads wait on), the draw
 // calls and triangles of the frames and, last, the gameplay frame at the top quality
 // level over the clear-and-present frame as ratio=X. With a file name as its argument it also
 // writes the gameplay frame there as a PNG, to see what was measured.
@@ -47,9 +48,10 @@ using Clock = std::chrono::steady_clock;
 struct Side {
     std::string name;
     std::function<void()> frame;
-    std::function<void()> prepare;  // before each block (the quality level)
-    std::vector<double> blocks;     // milliseconds per frame
-    std::vector<double> cpuBlocks;  // CPU milliseconds of the whole process per frame
+    std::function<void()> prepare;     // before each block (the quality level)
+    std::vector<double> blocks;        // milliseconds per frame
+    std::vector<double> cpuBlocks;     // CPU milliseconds of the whole process per frame
+    std::vector<double> submitBlocks;  // the last frame's submission of each block
     Renderer::Stats last;
     Renderer* renderer = nullptr;
 };
@@ -143,6 +145,7 @@ int main(int argc, char** argv) {
                          {},
                          {},
                          {},
+                         {},
                          &showcaseRenderer});
         sides.push_back({"gameplay_" + quality,
                          [&] {
@@ -151,6 +154,7 @@ int main(int argc, char** argv) {
                                              gameplayRenderer.LogicalSize());
                          },
                          [&gameplay, level] { gameplay->Subsystem<Quality>().SetLevel(level); },
+                         {},
                          {},
                          {},
                          {},
@@ -166,6 +170,7 @@ int main(int argc, char** argv) {
                                          showcaseRenderer.LogicalSize());
                      },
                      [] {},
+                     {},
                      {},
                      {},
                      {},
@@ -194,6 +199,7 @@ int main(int argc, char** argv) {
             side.cpuBlocks.push_back((ProcessCpuMilliseconds() - cpuStart) / kFramesPerBlock);
             if (side.renderer != nullptr) {
                 side.last = side.renderer->LastFrame();
+                side.submitBlocks.push_back(side.last.cpuMilliseconds);
             }
         }
     }
@@ -209,9 +215,9 @@ int main(int argc, char** argv) {
         std::printf("%s_ms_per_frame=%.3f (blocks %.3f to %.3f) cpu_ms=%.3f", side.name.c_str(),
                     median, *low, *high, Median(side.cpuBlocks));
         if (side.renderer != nullptr) {
-            std::printf(" draw_calls=%d triangles=%d shadow_casters=%d particles=%d",
-                        side.last.drawCalls, side.last.triangles, side.last.shadowCasters,
-                        side.last.particles);
+            std::printf(" submit_ms=%.3f draw_calls=%d triangles=%d shadow_casters=%d particles=%d",
+                        Median(side.submitBlocks), side.last.drawCalls, side.last.triangles,
+                        side.last.shadowCasters, side.last.particles);
         }
         std::printf("\n");
         if (side.name == "clear_present") {
