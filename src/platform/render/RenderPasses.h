@@ -109,13 +109,43 @@ public:
     // screen without reading the shadow map (before the map is drawn), or all the others.
     enum class Share { All, LargeWithoutShadows, AllButLargeWithoutShadows };
     bool Prepare();
-    // Blended items keep their order; opaque ones may be regrouped.
-    void Render(const std::vector<DrawItem>& items, const FrameContext& frame, bool blended,
-                Share which = Share::All);
+    // Works out the draws of a list (batches, variants, pieces of the screen); blended items
+    // keep their order, opaque ones may be regrouped. Submit then draws a share of them, so
+    // a frame drawn in two shares plans its list once.
+    void Plan(const std::vector<DrawItem>& items, const FrameContext& frame, bool blended);
+    void Submit(const FrameContext& frame, Share which);
+    void Render(const std::vector<DrawItem>& items, const FrameContext& frame, bool blended) {
+        Plan(items, frame, blended);
+        Submit(frame, Share::All);
+    }
     int DrawCalls() const { return drawCalls; }
     int Triangles() const { return triangles; }
 
 private:
+    struct BatchKey {
+        Mesh* mesh;
+        Material* material;
+        bool receiveShadows;
+        bool operator==(const BatchKey&) const = default;
+    };
+    struct Batch {
+        BatchKey key;
+        std::vector<glm::mat4> models;
+        ScreenRect onScreen;  // of all its copies
+        float nearest;        // view depth of the nearest copy
+        glm::vec3 low;        // world box of its copies
+        glm::vec3 high;
+    };
+    // One draw of a batch: with a variant, perhaps only in part of the target.
+    struct Job {
+        int variant;
+        size_t batch;
+        bool scissored;
+        PixelRect scissor;
+        bool large;  // covers much of the screen
+        float nearest;
+        bool early;  // large and without shadows: may go before the shadow map is drawn
+    };
     struct Slot {
         Shader shader;
         bool tried = false;  // a variant that does not build is not tried again
@@ -123,6 +153,8 @@ private:
     const Shader* Variant(ShaderSources::SurfaceFeatures features);
     static void SetFrame(const Shader& shader, const FrameContext& frame);
     std::array<Slot, ShaderSources::SurfaceFeatures::kVariants> variants;
+    std::vector<Batch> batches;  // of the list planned last
+    std::vector<Job> jobs;
     int drawCalls = 0;
     int triangles = 0;
 };

@@ -232,10 +232,11 @@ void Renderer::RenderFrame() {
         // A software rasteriser's threads would sit idle while the shadow casters are
         // submitted: the floors' pieces that no shadow reaches are handed to them first.
         const bool floorsBeforeShadows = shadows && frame.submitInParts;
+        surfacePass.Plan(opaque, frame, false);
         if (floorsBeforeShadows) {
             startScene();
             clearScene();
-            surfacePass.Render(opaque, frame, false, SurfacePass::Share::LargeWithoutShadows);
+            surfacePass.Submit(frame, SurfacePass::Share::LargeWithoutShadows);
             stats.drawCalls += surfacePass.DrawCalls();
             stats.triangles += surfacePass.Triangles();
         }
@@ -250,9 +251,9 @@ void Renderer::RenderFrame() {
         if (!floorsBeforeShadows) {
             clearScene();
         }
-        surfacePass.Render(opaque, frame, false,
-                           floorsBeforeShadows ? SurfacePass::Share::AllButLargeWithoutShadows
-                                               : SurfacePass::Share::All);
+        surfacePass.Submit(frame, floorsBeforeShadows
+                                      ? SurfacePass::Share::AllButLargeWithoutShadows
+                                      : SurfacePass::Share::All);
         stats.drawCalls += surfacePass.DrawCalls();
         stats.triangles += surfacePass.Triangles();
         // The sky after the opaque surfaces, only where they left the far plane: most of its

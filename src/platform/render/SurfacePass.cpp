@@ -26,39 +26,6 @@ using ShaderSources::SurfaceFeatures;
 // As many copies as the surface shader's matrix array holds.
 constexpr size_t kBatchCopies = 16;
 
-struct BatchKey {
-    Mesh* mesh;
-    Material* material;
-    bool receiveShadows;
-    bool operator==(const BatchKey&) const = default;
-};
-
-struct BatchKeyHash {
-    size_t operator()(const BatchKey& key) const {
-        return std::hash<const void*>()(key.mesh) * 31 +
-               std::hash<const void*>()(key.material) * 7 + (key.receiveShadows ? 1 : 0);
-    }
-};
-
-struct Batch {
-    BatchKey key;
-    std::vector<glm::mat4> models;
-    ScreenRect onScreen;  // of all its copies
-    float nearest;        // view depth of the nearest copy
-    glm::vec3 low;        // world box of its copies
-    glm::vec3 high;
-};
-
-// One draw of a batch: with a variant, perhaps only in part of the target.
-struct Job {
-    int variant;
-    size_t batch;
-    bool scissored;
-    PixelRect scissor;
-    bool large;  // covers much of the screen
-    float nearest;
-};
-
 // A batch whose screen bounds cover this share of the target counts as large.
 constexpr float kLargeShare = 0.25f;
 // Large receivers, and single ones of at least this share of the target, of at most this many
@@ -290,24 +257,18 @@ void SurfacePass::SetFrame(const Shader& shader, const FrameContext& frame) {
     shader.Set("uTime", frame.time);
 }
 
-void SurfacePass::Render(const std::vector<DrawItem>& items, const FrameContext& frame,
-                         bool blended, Share which) {
-    drawCalls = 0;
-    triangles = 0;
-    if (items.empty()) {
-        return;
-    }
-    // Before the map is drawn none of these surfaces reads it, and a software rasteriser
-    // would wait for them to be shaded before it let the map be drawn into if it were bound.
-    glActiveTexture(GL_TEXTURE1);
-    glBindTexture(GL_TEXTURE_2D, which == Share::LargeWithoutShadows ? 0 : frame.shadowTexture);
-    glActiveTexture(GL_TEXTURE0);
-
+void SurfacePass::Plan(const std::vector<DrawItem>& items, const FrameContext& frame,
+                       bool blended) {
+    batches.clear();
+    jobs.clear();
     // Runs of items that share a mesh, a material and shadow receiving draw in one call. In
     // opaque lists every such item joins the first of its kind (the depth test orders them
     // anyway); blended lists keep their far-to-near order and join only neighbours.
-    std::vector<Batch> batches;
-    std::unordered_map<BatchKey, size_t, BatchKeyHash> open;
+    const auto hash = [](const BatchKey& key) {
+        return std::hash<const void*>()(key.mesh) * 31 +
+               std::hash<const void*>()(key.material) * 7 + (key.receiveShadows ? 1 : 0);
+    };
+    std::unordered_map<BatchKey, size_t, decltype(hash)> open(items.size(), hash);
     for (const DrawItem& item : items) {
         const BatchKey key{item.mesh, item.material, item.receiveShadows};
         Batch* joined = nullptr;
@@ -337,7 +298,6 @@ void SurfacePass::Render(const std::vector<DrawItem>& items, const FrameContext&
     // land on it (in the map's box, below a caster), and without it around that.
     const PixelRect whole{0, 0, frame.targetSize.x, frame.targetSize.y};
     const PixelRect reach = PixelRect::Covering(frame.shadowReach, frame.targetSize);
-    std::vector<Job> jobs;
     jobs.reserve(batches.size());
     for (size_t i = 0; i < batches.size(); ++i) {
         const Batch& batch = batches[i];
@@ -364,7 +324,7 @@ void SurfacePass::Render(const std::vector<DrawItem>& items, const FrameContext&
         const float share =
             static_cast<float>(static_cast<long>(area.x1 - area.x0) * (area.y1 - area.y0)) /
             static_cast<float>(static_cast<long>(whole.x1) * whole.y1);
-        Job job{0, i, false, whole, share >= kLargeShare, batch.nearest};
+        Job job{0, i, false, whole, share >= kLargeShare, batch.nearest, false};
         const bool splits =
             (job.large || (share >= kSplitShare && batch.models.size() == 1)) &&
             batch.key.mesh->TriangleCount() * static_cast<int>(batch.models.size()) <=
@@ -397,10 +357,8 @@ void SurfacePass::Render(const std::vector<DrawItem>& items, const FrameContext&
                 features.fog = fogged;
                 job.variant = features.Index();
                 job.scissor = part;
-                const bool early = job.large && !features.shadows;
-                if (which == Share::All || early == (which == Share::LargeWithoutShadows)) {
-                    jobs.push_back(job);
-                }
+                job.early = job.large && !features.shadows;
+                jobs.push_back(job);
             }
         }
     }
@@ -417,12 +375,28 @@ void SurfacePass::Render(const std::vector<DrawItem>& items, const FrameContext&
                               : std::tie(a.large, a.nearest) < std::tie(b.large, b.nearest);
         });
     }
+}
+
+void SurfacePass::Submit(const FrameContext& frame, Share which) {
+    drawCalls = 0;
+    triangles = 0;
+    if (jobs.empty()) {
+        return;
+    }
+    // Before the map is drawn none of these surfaces reads it, and a software rasteriser
+    // would wait for them to be shaded before it let the map be drawn into if it were bound.
+    glActiveTexture(GL_TEXTURE1);
+    glBindTexture(GL_TEXTURE_2D, which == Share::LargeWithoutShadows ? 0 : frame.shadowTexture);
+    glActiveTexture(GL_TEXTURE0);
 
     std::array<bool, SurfaceFeatures::kVariants> frameSet{};
     int current = -1;
     const Shader* shader = nullptr;
     bool scissoring = false;
     for (const Job& job : jobs) {
+        if (which != Share::All && job.early != (which == Share::LargeWithoutShadows)) {
+            continue;
+        }
         if (job.variant != current) {
             current = job.variant;
             shader = Variant(SurfaceFeatures::FromIndex(job.variant));
