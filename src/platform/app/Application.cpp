@@ -521,6 +521,7 @@ void Application::RunFrames() {
             // A window behind another is still seen when uncovered: show the frame it paused on.
             if (!activity.Minimised() && window != nullptr && renderer != nullptr) {
                 window->Present(renderer->LogicalFramebuffer(), renderer->LogicalSize());
+                window->ShowWaitingFrame();  // no next frame is drawn to show it in
             }
             continue;
         }
@@ -569,6 +570,11 @@ void Application::RunFrames() {
             // The swap may already have waited for the display; sleep only what is left.
             const auto budget = std::chrono::duration_cast<Clock::duration>(
                 std::chrono::duration<double>(1.0 / target));
+            // A frame held back for the next one to overlap is shown now if there is time
+            // left in this one: the next would only begin after the sleep.
+            if (window != nullptr && Clock::now() < frameStart + budget) {
+                window->ShowWaitingFrame();
+            }
             std::this_thread::sleep_until(frameStart + budget);
         }
     }

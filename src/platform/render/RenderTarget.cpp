@@ -4,8 +4,8 @@
 
 #include <string>
 
-#include "platform/render/Window.h"
 #include "platform/base/Log.h"
+#include "platform/render/Window.h"
 
 RenderTarget::~RenderTarget() {
     if (Window::Current() != nullptr) {
@@ -15,6 +15,10 @@ RenderTarget::~RenderTarget() {
 
 void RenderTarget::Release() {
     if (framebuffer != 0) {
+        Window* window = Window::Current();
+        if (window != nullptr && window->IsWaitingToBeShown(framebuffer)) {
+            window->ShowWaitingFrame();  // a presented frame is shown before its picture goes
+        }
         glDeleteFramebuffers(1, &framebuffer);
     }
     if (colorTexture != 0) {
@@ -23,15 +27,16 @@ void RenderTarget::Release() {
     if (colorBuffer != 0) {
         glDeleteRenderbuffers(1, &colorBuffer);
     }
-    if (depthBuffer != 0) {
-        glDeleteRenderbuffers(1, &depthBuffer);
+    if (depthBuffer != 0 && ownsDepth) {
+        glDeleteRenderbuffers(1, &depthBuffer);  // a target sharing it keeps it until it goes
     }
     framebuffer = colorTexture = colorBuffer = depthBuffer = 0;
     size = {0, 0};
     samples = -1;
 }
 
-bool RenderTarget::Ensure(glm::ivec2 wanted, int wantedSamples, bool depth) {
+bool RenderTarget::Ensure(glm::ivec2 wanted, int wantedSamples, bool depth,
+                          const RenderTarget* depthOf) {
     if (wanted == size && wantedSamples == samples && depth == hasDepth && framebuffer != 0) {
         return true;
     }
@@ -59,7 +64,14 @@ bool RenderTarget::Ensure(glm::ivec2 wanted, int wantedSamples, bool depth) {
         glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, colorTexture,
                                0);
     }
-    if (depth) {
+    const bool shared = depth && depthOf != nullptr && depthOf->depthBuffer != 0 &&
+                        depthOf->size == size && depthOf->samples == samples;
+    ownsDepth = depth && !shared;
+    if (shared) {
+        depthBuffer = depthOf->depthBuffer;
+        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER,
+                                  depthBuffer);
+    } else if (depth) {
         glGenRenderbuffers(1, &depthBuffer);
         glBindRenderbuffer(GL_RENDERBUFFER, depthBuffer);
         if (samples > 0) {

@@ -12,8 +12,9 @@ public:
     RenderTarget& operator=(const RenderTarget&) = delete;
 
     // Recreates the buffers when the size or the sample count changed; false when the GL
-    // implementation refuses the combination.
-    bool Ensure(glm::ivec2 size, int samples, bool depth);
+    // implementation refuses the combination. A target that is never drawn at the same time as
+    // another of its kind may take that one's depth buffer instead of a new one.
+    bool Ensure(glm::ivec2 size, int samples, bool depth, const RenderTarget* depthOf = nullptr);
     void Release();
 
     unsigned Framebuffer() const { return framebuffer; }
@@ -27,6 +28,7 @@ private:
     unsigned colorTexture = 0;
     unsigned colorBuffer = 0;  // multisampled colour
     unsigned depthBuffer = 0;
+    bool ownsDepth = false;
     glm::ivec2 size{0};
     int samples = -1;
     bool hasDepth = false;

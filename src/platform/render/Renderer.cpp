@@ -135,7 +135,15 @@ void Renderer::RenderFrame() {
     // Without multisampling at the logical size the scene is drawn straight into the logical
     // frame, and the window's copy of it is the frame's only full-screen copy.
     const bool sceneInLogicalFrame = quality.msaaSamples == 0 && sceneSize == logicalSize;
-    if (!logicalTarget.Ensure(logicalSize, 0, sceneInLogicalFrame)) {
+    Window& window = *Window::Current();
+    if (window.IsWaitingToBeShown(logicalTargets[logicalIndex].Framebuffer())) {
+        logicalIndex = 1 - logicalIndex;  // the last frame keeps its picture until it is shown
+    }
+    RenderTarget& logicalTarget = logicalTargets[logicalIndex];
+    // The two frames' depth is never needed at once: a rasteriser finishes one frame's
+    // draws before it starts on the next's.
+    if (!logicalTarget.Ensure(logicalSize, 0, sceneInLogicalFrame,
+                              &logicalTargets[1 - logicalIndex])) {
         return;
     }
     // An opaque picture over the whole frame (the loading overlay) hides the scene: the frame
@@ -246,6 +254,10 @@ void Renderer::RenderFrame() {
             stats.triangles += shadowPass.Triangles();
         }
         passTimer.EndPass(PassTimer::Shadow);
+        // The surfaces below read the shadow map, and a software rasteriser makes the first
+        // of them wait until everything handed over so far is shaded: the frame held back is
+        // shown in that wait.
+        window.ShowWaitingFrame();
 
         startScene();
         if (!floorsBeforeShadows) {
@@ -288,6 +300,7 @@ void Renderer::RenderFrame() {
         passTimer.EndPass(PassTimer::Particles);
         debugViewProj = frame.viewProj;
     } else {
+        window.ShowWaitingFrame();
         target.Bind();
         glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
         glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
@@ -329,12 +342,12 @@ void Renderer::RenderFrame() {
 }
 
 std::vector<unsigned char> Renderer::ReadPixels() const {
-    const glm::ivec2 size = logicalTarget.Size();
+    const glm::ivec2 size = LogicalTarget().Size();
     std::vector<unsigned char> pixels(static_cast<size_t>(size.x) * size.y * 4);
-    if (logicalTarget.Framebuffer() == 0) {
+    if (LogicalTarget().Framebuffer() == 0) {
         return {};
     }
-    glBindFramebuffer(GL_READ_FRAMEBUFFER, logicalTarget.Framebuffer());
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, LogicalTarget().Framebuffer());
     glPixelStorei(GL_PACK_ALIGNMENT, 1);
     glReadPixels(0, 0, size.x, size.y, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
     glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
@@ -352,8 +365,8 @@ bool Renderer::SaveScreenshot(const std::string& path) {
     if (onlyForPictures && (drawnFrame != world.Time().frameCount || LogicalFramebuffer() == 0)) {
         RenderFrame();
     }
-    const glm::ivec2 size = logicalTarget.Size();
-    if (logicalTarget.Framebuffer() == 0 || size.x <= 0 || size.y <= 0) {
+    const glm::ivec2 size = LogicalTarget().Size();
+    if (LogicalTarget().Framebuffer() == 0 || size.x <= 0 || size.y <= 0) {
         Log::Error("Renderer: no frame has been drawn yet, so there is no screenshot for " + path);
         return false;
     }
@@ -363,7 +376,7 @@ bool Renderer::SaveScreenshot(const std::string& path) {
     const size_t row = static_cast<size_t>(size.x) * 4;
     std::vector<unsigned char> band(row * kBandRows);
     PngRowWriter png(path, size.x, size.y);
-    glBindFramebuffer(GL_READ_FRAMEBUFFER, logicalTarget.Framebuffer());
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, LogicalTarget().Framebuffer());
     glPixelStorei(GL_PACK_ALIGNMENT, 1);
     for (int top = 0; top < size.y && png.Ok(); top += kBandRows) {
         const int rows = std::min(kBandRows, size.y - top);

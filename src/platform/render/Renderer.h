@@ -33,8 +33,9 @@ public:
     // the frame alone, and a screenshot first draws the world as it stands.
     void DrawOnlyForPictures(bool value) { onlyForPictures = value; }
 
-    unsigned LogicalFramebuffer() const { return logicalTarget.Framebuffer(); }
-    glm::ivec2 LogicalSize() const { return logicalTarget.Size(); }
+    // The frame drawn last.
+    unsigned LogicalFramebuffer() const { return LogicalTarget().Framebuffer(); }
+    glm::ivec2 LogicalSize() const { return LogicalTarget().Size(); }
     // The size the 3D scene was last drawn at (render resolution times the render scale).
     glm::ivec2 SceneSize() const { return sceneSize; }
 
@@ -71,7 +72,11 @@ private:
     uint64_t drawnFrame = 0;  // the world's frame count when it was last drawn
     RenderTarget sceneTarget;
     RenderTarget resolveTarget;
-    RenderTarget logicalTarget;
+    // Two when the window holds a presented frame back while the next is drawn (the second is
+    // made the first time one is held), one otherwise.
+    std::array<RenderTarget, 2> logicalTargets;
+    int logicalIndex = 0;
+    const RenderTarget& LogicalTarget() const { return logicalTargets[logicalIndex]; }
     glm::ivec2 sceneSize{0};
     ShadowPass shadowPass;
     SurfacePass surfacePass;

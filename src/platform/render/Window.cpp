@@ -175,6 +175,24 @@ bool Window::IsFullscreen() const {
 }
 
 void Window::Present(unsigned logicalFramebuffer, glm::ivec2 logicalSize) {
+    if (!HoldsFramesBack()) {
+        ShowNow(logicalFramebuffer, logicalSize);
+        return;
+    }
+    ShowWaitingFrame();  // no frame was drawn since the last one was presented
+    waiting = true;
+    waitingFramebuffer = logicalFramebuffer;
+    waitingSize = logicalSize;
+}
+
+void Window::ShowWaitingFrame() {
+    if (waiting) {
+        waiting = false;
+        ShowNow(waitingFramebuffer, waitingSize);
+    }
+}
+
+void Window::ShowNow(unsigned logicalFramebuffer, glm::ivec2 logicalSize) {
     Compose(logicalFramebuffer, logicalSize);
     SDL_GL_SwapWindow(window);
 }

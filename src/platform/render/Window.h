@@ -47,8 +47,21 @@ public:
     bool IsFullscreen() const;
     void ToggleFullscreen() { SetFullscreen(!IsFullscreen()); }
 
-    // Shows a finished logical frame (a framebuffer of the logical size) letterboxed, and swaps.
+    // Shows a finished logical frame (a framebuffer of the logical size) letterboxed, and swaps;
+    // on a software rasteriser the frame first waits for the next frame's first wait (below).
     void Present(unsigned logicalFramebuffer, glm::ivec2 logicalSize);
+    // A software rasteriser shades a frame on its threads after the main thread has handed it
+    // over, and reading a picture the frame drew, as showing it does, makes the main thread wait
+    // until every pixel of it is shaded. So a presented frame waits to be shown until the next
+    // frame has submitted what it can without reading such a picture (its shadow map, the floors
+    // no shadow reaches): the threads shade the one frame while the main thread submits the
+    // other. The frame drawn meanwhile must go into another framebuffer than the waiting one.
+    bool HoldsFramesBack() const { return softwareRenderer; }
+    bool IsWaitingToBeShown(unsigned logicalFramebuffer) const {
+        return waiting && logicalFramebuffer != 0 && waitingFramebuffer == logicalFramebuffer;
+    }
+    // Shows the frame that waits, if one does (and swaps).
+    void ShowWaitingFrame();
     // The drawing half of Present: the frame, scaled, between black bars, in the back buffer.
     void Compose(unsigned logicalFramebuffer, glm::ivec2 logicalSize);
 
@@ -58,6 +71,8 @@ private:
     // Draws the frame's colour picture over the letterbox, or copies it when it is no texture.
     void DrawFrame(unsigned logicalFramebuffer, glm::ivec2 logicalSize,
                    const Display::Letterbox& box, int drawableHeight);
+
+    void ShowNow(unsigned logicalFramebuffer, glm::ivec2 logicalSize);
 
     SDL_Window* window = nullptr;
     void* context = nullptr;
@@ -70,4 +85,7 @@ private:
     unsigned presentVertexArray = 0;
     unsigned nearestSampler = 0;  // a frame shown at its own size: each pixel its texel
     unsigned linearSampler = 0;   // a frame scaled to the window
+    bool waiting = false;         // a presented frame not shown yet
+    unsigned waitingFramebuffer = 0;
+    glm::ivec2 waitingSize{0};
 };
