@@ -136,6 +136,7 @@ std::shared_ptr<Mesh> Mesh::Find(const std::string& nameOrPath) {
         return nullptr;
     }
     auto mesh = FromData(nameOrPath, maker->second());
+    mesh->solidRectangle = nameOrPath == "Plane";  // its quads tile it, all facing up
     if (const auto details = coarserMakers.find(nameOrPath); details != coarserMakers.end()) {
         for (const Detail& detail : details->second) {
             mesh->coarser.push_back({detail.first, FromData(nameOrPath, detail.second())});

@@ -61,6 +61,9 @@ public:
     // Every triangle's three normals are the same (boxes, planes): its lighting is the same
     // all over each face.
     bool FlatFaces() const { return flatFaces; }
+    // The whole of its box's rectangle in the x-z plane, without holes, facing +y (the built-in
+    // plane): from the side it faces, it hides every pixel it spans on screen.
+    bool SolidRectangle() const { return solidRectangle; }
 
     // The version of this shape to draw when its bounding radius covers `pixels` on screen:
     // round built-in shapes have coarser stand-ins for when they are small; every other mesh
@@ -78,6 +81,7 @@ private:
     glm::vec3 boundsMin{0.0f};
     glm::vec3 boundsMax{0.0f};
     bool flatFaces = false;
+    bool solidRectangle = false;
     unsigned vertexArray = 0;
     unsigned vertexBuffer = 0;
     unsigned indexBuffer = 0;

@@ -8,6 +8,7 @@
 #include <glm/vec3.hpp>
 #include <glm/vec4.hpp>
 
+#include "platform/render/FloorCover.h"
 #include "platform/render/ScreenRect.h"
 #include "platform/render/Shader.h"
 #include "platform/render/ShaderSources.h"
@@ -120,6 +121,9 @@ public:
     }
     int DrawCalls() const { return drawCalls; }
     int Triangles() const { return triangles; }
+    // Where the far plane can still show after the opaque list planned last for this frame:
+    // rows that floors fill from edge to edge are left out.
+    PixelRect FarPlaneOpen(const FrameContext& frame) const;
 
 private:
     struct BatchKey {
@@ -151,10 +155,15 @@ private:
         bool tried = false;  // a variant that does not build is not tried again
     };
     const Shader* Variant(ShaderSources::SurfaceFeatures features);
+    void FindCovers(const FrameContext& frame);
     static void SetFrame(const Shader& shader, const FrameContext& frame);
     std::array<Slot, ShaderSources::SurfaceFeatures::kVariants> variants;
     std::vector<Batch> batches;  // of the list planned last
     std::vector<Job> jobs;
+    // The floors of the last opaque list, with their batches, and the view they were seen in.
+    std::vector<std::pair<FloorCover, size_t>> covers;
+    glm::mat4 coversViewProj{0.0f};
+    glm::ivec2 coversTargetSize{0};
     int drawCalls = 0;
     int triangles = 0;
 };
@@ -162,7 +171,8 @@ private:
 class SkyPass {
 public:
     bool Prepare();
-    void Render(const Material& sky, const FrameContext& frame);
+    // Only within `open`: elsewhere opaque surfaces hide the far plane.
+    void Render(const Material& sky, const FrameContext& frame, const PixelRect& open);
 
 private:
     Shader withSun;

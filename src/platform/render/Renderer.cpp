@@ -271,7 +271,7 @@ void Renderer::RenderFrame() {
         // The sky after the opaque surfaces, only where they left the far plane: most of its
         // pixels are hidden under the floor and never shaded.
         if (settings.skyMaterial) {
-            skyPass.Render(*settings.skyMaterial, frame);
+            skyPass.Render(*settings.skyMaterial, frame, surfacePass.FarPlaneOpen(frame));
             ++stats.drawCalls;
         }
         passTimer.EndPass(PassTimer::Opaque);

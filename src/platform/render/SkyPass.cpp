@@ -63,7 +63,10 @@ bool SkyPass::Prepare() {
     return withSun.Valid() && withoutSun.Valid();
 }
 
-void SkyPass::Render(const Material& sky, const FrameContext& frame) {
+void SkyPass::Render(const Material& sky, const FrameContext& frame, const PixelRect& open) {
+    if (open.Empty()) {
+        return;
+    }
     const bool sun = SunCanShow(sky, frame);
     const Shader& shader = sun ? withSun : withoutSun;
     if (!shader.Valid()) {
@@ -87,7 +90,17 @@ void SkyPass::Render(const Material& sky, const FrameContext& frame) {
         shader.Set("uSunEdge", glm::vec2(std::cos(sky.sunSize), std::cos(sky.sunSize * 0.85f)));
     }
     glBindVertexArray(emptyVertexArray);
+    // Where floors hide the far plane, the whole screen's depth tests would all fail.
+    const bool scissored =
+        open.x0 > 0 || open.y0 > 0 || open.x1 < frame.targetSize.x || open.y1 < frame.targetSize.y;
+    if (scissored) {
+        glEnable(GL_SCISSOR_TEST);
+        glScissor(open.x0, open.y0, open.x1 - open.x0, open.y1 - open.y0);
+    }
     glDrawArrays(GL_TRIANGLES, 0, 3);
+    if (scissored) {
+        glDisable(GL_SCISSOR_TEST);
+    }
     glDepthMask(GL_TRUE);
     glEnable(GL_CULL_FACE);
 }

@@ -14,6 +14,7 @@
 #include <glm/geometric.hpp>
 #include <glm/matrix.hpp>
 
+#include "platform/render/FloorCover.h"
 #include "platform/render/Material.h"
 #include "platform/render/Mesh.h"
 #include "platform/render/RenderPasses.h"
@@ -294,6 +295,14 @@ void SurfacePass::Plan(const std::vector<DrawItem>& items, const FrameContext& f
         joined->onScreen.Add(ScreenRect::OfBox(frame.viewProj, item.boundsMin, item.boundsMax));
     }
 
+    // The floors' rows are found with the opaque list and kept for the blended one drawn over
+    // it, and for the sky.
+    if (!blended) {
+        FindCovers(frame);
+    } else if (coversViewProj != frame.viewProj || coversTargetSize != frame.targetSize) {
+        covers.clear();
+    }
+
     // A surface that receives shadows is drawn with the shadow variant only where a shadow can
     // land on it (in the map's box, below a caster), and without it around that.
     const PixelRect whole{0, 0, frame.targetSize.x, frame.targetSize.y};
@@ -317,13 +326,20 @@ void SurfacePass::Plan(const std::vector<DrawItem>& items, const FrameContext& f
             FarthestDistance(frame.cameraPosition, batch.low, batch.high) > frame.fogStart;
         const bool shadowed = features.mode != SurfaceFeatures::Mode::Unlit && frame.shadows &&
                               batch.key.receiveShadows && frame.shadowTexture != 0;
-        const PixelRect area = PixelRect::Covering(batch.onScreen, frame.targetSize);
-        if (area.Empty()) {
-            continue;  // every copy is off to the side or behind the eye: nothing to shade
+        PixelRect area = PixelRect::Covering(batch.onScreen, frame.targetSize);
+        // Its size before the floors' rows are taken: a surface keeps its place in the order.
+        const PixelRect fullArea = area;
+        for (const auto& [cover, coverBatch] : covers) {
+            if (coverBatch != i && cover.Hides(batch.low, batch.high)) {
+                area = cover.Trim(area);
+            }
         }
-        const float share =
-            static_cast<float>(static_cast<long>(area.x1 - area.x0) * (area.y1 - area.y0)) /
-            static_cast<float>(static_cast<long>(whole.x1) * whole.y1);
+        if (area.Empty()) {
+            continue;  // every copy is off to the side, behind the eye or under a floor
+        }
+        const float share = static_cast<float>(static_cast<long>(fullArea.x1 - fullArea.x0) *
+                                               (fullArea.y1 - fullArea.y0)) /
+                            static_cast<float>(static_cast<long>(whole.x1) * whole.y1);
         Job job{0, i, false, whole, share >= kLargeShare, batch.nearest, false};
         const bool splits =
             (job.large || (share >= kSplitShare && batch.models.size() == 1)) &&
@@ -375,6 +391,37 @@ void SurfacePass::Plan(const std::vector<DrawItem>& items, const FrameContext& f
                               : std::tie(a.large, a.nearest) < std::tie(b.large, b.nearest);
         });
     }
+}
+
+void SurfacePass::FindCovers(const FrameContext& frame) {
+    covers.clear();
+    coversViewProj = frame.viewProj;
+    coversTargetSize = frame.targetSize;
+    for (size_t i = 0; i < batches.size(); ++i) {
+        const Batch& batch = batches[i];
+        if (batch.models.size() != 1) {
+            continue;
+        }
+        if (const auto cover = FloorCover::Of(*batch.key.mesh, batch.models.front(),
+                                              batch.key.material->doubleSided, frame)) {
+            covers.emplace_back(*cover, i);
+        }
+    }
+}
+
+PixelRect SurfacePass::FarPlaneOpen(const FrameContext& frame) const {
+    PixelRect open{0, 0, frame.targetSize.x, frame.targetSize.y};
+    if (coversViewProj != frame.viewProj || coversTargetSize != frame.targetSize) {
+        return open;
+    }
+    // Each floor's rows in turn, twice: a floor's rows may only reach an end of the area once
+    // another's are taken.
+    for (int round = 0; round < 2; ++round) {
+        for (const auto& cover : covers) {
+            open = cover.first.Trim(open);
+        }
+    }
+    return open;
 }
 
 void SurfacePass::Submit(const FrameContext& frame, Share which) {
