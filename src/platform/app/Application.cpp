@@ -559,22 +559,22 @@ void Application::RunFrames() {
         RunStats::Frame sample;
         // A frame drawn only for a picture is not shown: nobody looks at the offscreen window.
         sample.drawn = renderer != nullptr && renderer->DrawnFrame() == world->Time().frameCount;
+        const int target = world->Time().targetFrameRate;
+        const auto budget = std::chrono::duration_cast<Clock::duration>(
+            std::chrono::duration<double>(target > 0 ? 1.0 / target : 0.0));
         if (sample.drawn && (!options.headless || options.drawEveryFrame)) {
             window->Present(renderer->LogicalFramebuffer(), renderer->LogicalSize());
+            // A frame held back for the next one to overlap is shown now if there is time
+            // left in this one: the next would only begin after the sleep.
+            if (paced && target > 0 && Clock::now() < frameStart + budget) {
+                window->ShowWaitingFrame();
+            }
         }
         const Clock::time_point frameEnd = Clock::now();
         RecordFrame(sample, frameStart, stepEnd, frameEnd);
         ++frame;
-        const int target = world->Time().targetFrameRate;
         if (paced && target > 0) {
             // The swap may already have waited for the display; sleep only what is left.
-            const auto budget = std::chrono::duration_cast<Clock::duration>(
-                std::chrono::duration<double>(1.0 / target));
-            // A frame held back for the next one to overlap is shown now if there is time
-            // left in this one: the next would only begin after the sleep.
-            if (window != nullptr && Clock::now() < frameStart + budget) {
-                window->ShowWaitingFrame();
-            }
             std::this_thread::sleep_until(frameStart + budget);
         }
     }
