@@ -2,8 +2,11 @@
 
 #include <epoxy/gl.h>
 
+#include <cmath>
 #include <utility>
+#include <vector>
 
+#include <glm/common.hpp>
 #include <glm/gtc/matrix_transform.hpp>
 
 #include "platform/render/ShaderSources.h"
@@ -11,6 +14,34 @@
 #include "platform/render/Window.h"
 #include "platform/ui/Graphic.h"
 #include "platform/ui/UiSystem.h"
+
+namespace {
+
+// Whether no triangle of a run shows its picture smaller than it is, in texels per pixel along
+// either screen axis. The sum of both texture axes' steps bounds every way a rasteriser may
+// measure the footprint, so none would choose a smaller level; a sampler without them then
+// draws the same pixels without working out a level for each.
+bool NeverMinified(const std::vector<UiMeshBuilder::Vertex>& vertices, size_t first, size_t count,
+                   glm::vec2 texels) {
+    for (size_t i = first; i + 2 < first + count; i += 3) {
+        const glm::vec2 e1 = vertices[i + 1].position - vertices[i].position;
+        const glm::vec2 e2 = vertices[i + 2].position - vertices[i].position;
+        const float det = e1.x * e2.y - e1.y * e2.x;
+        if (std::abs(det) < 1e-6f) {
+            continue;  // covers no pixel
+        }
+        const glm::vec2 t1 = (vertices[i + 1].uv - vertices[i].uv) * texels;
+        const glm::vec2 t2 = (vertices[i + 2].uv - vertices[i].uv) * texels;
+        const glm::vec2 perX = glm::abs((t1 * e2.y - t2 * e1.y) / det);
+        const glm::vec2 perY = glm::abs((t2 * e1.x - t1 * e2.x) / det);
+        if (perX.x + perX.y > 1.0f || perY.x + perY.y > 1.0f) {
+            return false;
+        }
+    }
+    return true;
+}
+
+}  // namespace
 
 UiRenderer::~UiRenderer() {
     if (Window::Current() != nullptr && vertexArray != 0) {
@@ -20,6 +51,7 @@ UiRenderer::~UiRenderer() {
     if (Window::Current() != nullptr && pictureSampler != 0) {
         glDeleteSamplers(1, &pictureSampler);
         glDeleteSamplers(1, &glyphSampler);
+        glDeleteSamplers(1, &enlargedSampler);
     }
 }
 
@@ -47,9 +79,11 @@ bool UiRenderer::Prepare() {
     glBindVertexArray(0);
     // A picture may also serve a 3D surface that repeats it, but a widget shows it exactly once:
     // sampled with repeat, a full-screen picture would bleed its far edge into its border line.
-    // Pictures have mipmaps; the glyph atlas has none.
-    for (const auto& [sampler, minFilter] : {std::pair{&pictureSampler, GL_LINEAR_MIPMAP_LINEAR},
-                                             std::pair{&glyphSampler, GL_LINEAR}}) {
+    // Pictures have mipmaps; the glyph atlas has none, and a picture never drawn smaller than
+    // it is needs none.
+    for (const auto& [sampler, minFilter] :
+         {std::pair{&pictureSampler, GL_LINEAR_MIPMAP_LINEAR}, std::pair{&glyphSampler, GL_LINEAR},
+          std::pair{&enlargedSampler, GL_LINEAR}}) {
         glGenSamplers(1, sampler);
         glSamplerParameteri(*sampler, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
         glSamplerParameteri(*sampler, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
@@ -97,10 +131,19 @@ int UiRenderer::Render(const std::vector<UiSystem::DrawEntry>& entries, glm::ive
     int calls = 0;
     for (const UiMeshBuilder::Batch& batch : builder.Batches()) {
         glBindTexture(GL_TEXTURE_2D, batch.texture);
-        glBindSampler(0, batch.text ? glyphSampler : pictureSampler);
         const Shader* wanted = batch.text               ? &textShader
                                : batch.texture == white ? &plainShader
                                                         : &pictureShader;
+        unsigned sampler = batch.text ? glyphSampler : pictureSampler;
+        if (wanted == &pictureShader) {
+            glm::ivec2 texels{0};
+            glGetTexLevelParameteriv(GL_TEXTURE_2D, 0, GL_TEXTURE_WIDTH, &texels.x);
+            glGetTexLevelParameteriv(GL_TEXTURE_2D, 0, GL_TEXTURE_HEIGHT, &texels.y);
+            if (NeverMinified(vertices, batch.first, batch.count, glm::vec2(texels))) {
+                sampler = enlargedSampler;
+            }
+        }
+        glBindSampler(0, sampler);
         if (wanted != current) {
             current = wanted;
             current->Use();

@@ -30,4 +30,5 @@ private:
     // Widgets sample their pictures clamped to the edge, whatever the texture's own wrap.
     unsigned pictureSampler = 0;
     unsigned glyphSampler = 0;
+    unsigned enlargedSampler = 0;  // for pictures never drawn smaller than they are
 };

@@ -33,28 +33,44 @@ TEST_F(UiPictureRenderTest, AStretchedPictureDoesNotBleedItsOppositeEdge) {
     EXPECT_LT(ColorDistance(frame.Mean(0, frame.height - 4, frame.width, 4), red), 0.05f);
 }
 
-// A picture of one-texel black and white stripes drawn at under half its size: the smaller
-// levels must all be there and be averages, so the screen shows an even grey rather than the
-// black of an incomplete texture or the stripes of a missing level.
+// A picture of one-texel black and white stripes drawn at under half its size across them,
+// and larger along them: the smaller levels must all be there, be averages and be used, so the
+// screen shows an even grey rather than the black of an incomplete texture or the stripes of a
+// missing level, whichever way the picture is squeezed.
 TEST_F(UiPictureRenderTest, APictureDrawnFarSmallerShowsTheAverageOfItsTexels) {
-    constexpr int kWidth = Texture::kMostSide;
-    constexpr int kHeight = 50;  // not a power of two, so halving rounds down on the way
-    std::vector<unsigned char> rgba;
-    for (int y = 0; y < kHeight; ++y) {
-        for (int x = 0; x < kWidth; ++x) {
-            const unsigned char value = x % 2 == 0 ? 255 : 0;
-            rgba.insert(rgba.end(), {value, value, value, 255});
+    // One side not a power of two, so halving rounds down on the way.
+    const struct {
+        const char* stripes;
+        int width;
+        int height;
+        bool alongY;  // stripes change from column to column
+    } cases[] = {
+        {"one texel wide, squeezed from side to side", Texture::kMostSide, 50, true},
+        {"one texel high, squeezed from top to bottom", 50, Texture::kMostSide, false},
+    };
+    for (const auto& c : cases) {
+        std::vector<unsigned char> rgba;
+        for (int y = 0; y < c.height; ++y) {
+            for (int x = 0; x < c.width; ++x) {
+                const unsigned char value = (c.alongY ? x : y) % 2 == 0 ? 255 : 0;
+                rgba.insert(rgba.end(), {value, value, value, 255});
+            }
         }
-    }
-    Image& image = FullScreenImage(*world, "Picture");
-    image.picture.loaded = Texture::FromPixels("Stripes", kWidth, kHeight, rgba);
-    Render();
-    const Frame wide = Capture();
-    ASSERT_LE(wide.width * 2, kWidth) << "the frame must be small enough to minify the picture";
-    const glm::vec3 grey(0.5f);
-    EXPECT_LT(ColorDistance(wide.Mean(0, 0, wide.width, wide.height), grey), 0.05f);
-    for (int x = 0; x + 2 <= wide.width; x += 2) {
-        EXPECT_LT(ColorDistance(wide.Mean(x, wide.height / 2, 2, 2), grey), 0.1f) << "x " << x;
+        Image& image = FullScreenImage(*world, "Picture");
+        image.picture.loaded = Texture::FromPixels("Stripes", c.width, c.height, rgba);
+        Render();
+        const Frame frame = Capture();
+        world->Destroy(image.Object().Parent());  // the next case draws its own
+        ASSERT_LE((c.alongY ? frame.width : frame.height) * 2, Texture::kMostSide)
+            << "the frame must be small enough to minify the picture";
+        const glm::vec3 grey(0.5f);
+        EXPECT_LT(ColorDistance(frame.Mean(0, 0, frame.width, frame.height), grey), 0.05f)
+            << c.stripes;
+        for (int at = 0; at + 2 <= (c.alongY ? frame.width : frame.height); at += 2) {
+            const glm::vec3 mean = c.alongY ? frame.Mean(at, frame.height / 2, 2, 2)
+                                            : frame.Mean(frame.width / 2, at, 2, 2);
+            EXPECT_LT(ColorDistance(mean, grey), 0.1f) << c.stripes << " at " << at;
+        }
     }
 }
 
