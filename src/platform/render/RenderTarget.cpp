@@ -31,6 +31,7 @@ void RenderTarget::Release() {
         glDeleteRenderbuffers(1, &depthBuffer);  // a target sharing it keeps it until it goes
     }
     framebuffer = colorTexture = colorBuffer = depthBuffer = 0;
+    ownsDepth = false;
     size = {0, 0};
     samples = -1;
 }
@@ -64,8 +65,11 @@ bool RenderTarget::Ensure(glm::ivec2 wanted, int wantedSamples, bool depth,
         glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, colorTexture,
                                0);
     }
-    const bool shared = depth && depthOf != nullptr && depthOf->depthBuffer != 0 &&
-                        depthOf->size == size && depthOf->samples == samples;
+    // Only from the target that made it: one that took it might hold it after its maker
+    // deleted it (the storage lives on while attached, but the name is gone).
+    const bool shared = depth && depthOf != nullptr && depthOf->ownsDepth &&
+                        depthOf->depthBuffer != 0 && depthOf->size == size &&
+                        depthOf->samples == samples;
     ownsDepth = depth && !shared;
     if (shared) {
         depthBuffer = depthOf->depthBuffer;

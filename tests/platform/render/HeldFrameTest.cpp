@@ -106,4 +106,41 @@ TEST_F(HeldFrameTest, TheNextFrameShowsTheHeldOneAndDrawsBesideIt) {
     EXPECT_EQ(ShownInTheMiddle(), glm::ivec3(0, 255, 0));
 }
 
+// The depth a framebuffer of the window's size holds at its middle after a clear to `value`:
+// a framebuffer without a working depth buffer cannot give it back.
+float DepthAfterClear(const RenderTarget& target, float value) {
+    target.Bind();
+    glClearDepth(value);
+    glClear(GL_DEPTH_BUFFER_BIT);
+    glClearDepth(1.0f);
+    float read = -1.0f;
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, target.Framebuffer());
+    glReadPixels(target.Size().x / 2, target.Size().y / 2, 1, 1, GL_DEPTH_COMPONENT, GL_FLOAT,
+                 &read);
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    while (glGetError() != GL_NO_ERROR) {
+    }
+    return read;
+}
+
+// The two logical frames share one depth buffer. The one that made it may drop it (a quality
+// level without depth in the logical frame) while the other still draws with it; asked to
+// share again, it must not take the name it deleted.
+TEST_F(RenderFixture, AFrameSharingDepthNeverTakesADeletedDepthBuffer) {
+    const glm::ivec2 size = Window::Current()->DrawableSize();
+    RenderTarget maker;
+    RenderTarget sharer;
+    ASSERT_TRUE(maker.Ensure(size, 0, true));
+    ASSERT_TRUE(sharer.Ensure(size, 0, true, &maker));
+    EXPECT_FLOAT_EQ(DepthAfterClear(maker, 0.25f), 0.25f);
+    EXPECT_FLOAT_EQ(DepthAfterClear(sharer, 0.75f), 0.75f);
+    EXPECT_FLOAT_EQ(DepthAfterClear(maker, 0.5f), 0.5f);
+
+    ASSERT_TRUE(maker.Ensure(size, 0, false));  // its depth buffer is deleted
+    ASSERT_TRUE(maker.Ensure(size, 0, true, &sharer));
+    EXPECT_FLOAT_EQ(DepthAfterClear(maker, 0.25f), 0.25f);
+    EXPECT_FLOAT_EQ(DepthAfterClear(sharer, 0.75f), 0.75f);
+    EXPECT_FLOAT_EQ(DepthAfterClear(maker, 0.5f), 0.5f);
+}
+
 }  // namespace
