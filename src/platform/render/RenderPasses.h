@@ -55,6 +55,13 @@ struct FrameContext {
     bool submitInParts = false;
 };
 
+// Where the sky can show once the opaque surfaces are drawn: a rectangle of the target, of which
+// the rows from `bareFrom` up hold no opaque surface at all.
+struct FarPlaneArea {
+    PixelRect open;
+    int bareFrom = 0;
+};
+
 // A mesh with its transform and material, gathered once a frame.
 struct DrawItem {
     Mesh* mesh;  // the detail that fits its size on screen
@@ -123,7 +130,7 @@ public:
     int Triangles() const { return triangles; }
     // Where the far plane can still show after the opaque list planned last for this frame:
     // rows that floors fill from edge to edge are left out.
-    PixelRect FarPlaneOpen(const FrameContext& frame) const;
+    FarPlaneArea FarPlaneOpen(const FrameContext& frame) const;
 
 private:
     struct BatchKey {
@@ -162,6 +169,7 @@ private:
     std::vector<Job> jobs;
     // The floors of the last opaque list, with their batches, and the view they were seen in.
     std::vector<std::pair<FloorCover, size_t>> covers;
+    int opaqueTop = 0;  // rows from here up have no opaque surface
     glm::mat4 coversViewProj{0.0f};
     glm::ivec2 coversTargetSize{0};
     int drawCalls = 0;
@@ -171,8 +179,8 @@ private:
 class SkyPass {
 public:
     bool Prepare();
-    // Only within `open`: elsewhere opaque surfaces hide the far plane.
-    void Render(const Material& sky, const FrameContext& frame, const PixelRect& open);
+    // Only where the far plane is open.
+    void Render(const Material& sky, const FrameContext& frame, const FarPlaneArea& area);
 
 private:
     Shader withSun;

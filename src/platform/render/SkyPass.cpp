@@ -63,7 +63,8 @@ bool SkyPass::Prepare() {
     return withSun.Valid() && withoutSun.Valid();
 }
 
-void SkyPass::Render(const Material& sky, const FrameContext& frame, const PixelRect& open) {
+void SkyPass::Render(const Material& sky, const FrameContext& frame, const FarPlaneArea& area) {
+    const PixelRect& open = area.open;
     if (open.Empty()) {
         return;
     }
@@ -90,17 +91,24 @@ void SkyPass::Render(const Material& sky, const FrameContext& frame, const Pixel
         shader.Set("uSunEdge", glm::vec2(std::cos(sky.sunSize), std::cos(sky.sunSize * 0.85f)));
     }
     glBindVertexArray(emptyVertexArray);
-    // Where floors hide the far plane, the whole screen's depth tests would all fail.
-    const bool scissored =
-        open.x0 > 0 || open.y0 > 0 || open.x1 < frame.targetSize.x || open.y1 < frame.targetSize.y;
-    if (scissored) {
-        glEnable(GL_SCISSOR_TEST);
-        glScissor(open.x0, open.y0, open.x1 - open.x0, open.y1 - open.y0);
+    // Where floors hide the far plane, the whole screen's depth tests would all fail; above
+    // every opaque surface they would all pass, and are left out.
+    const int bareFrom = std::clamp(area.bareFrom, open.y0, open.y1);
+    glEnable(GL_SCISSOR_TEST);
+    for (const bool bare : {false, true}) {
+        const int y0 = bare ? bareFrom : open.y0;
+        const int y1 = bare ? open.y1 : bareFrom;
+        if (y0 >= y1) {
+            continue;
+        }
+        if (bare) {
+            glDisable(GL_DEPTH_TEST);
+        }
+        glScissor(open.x0, y0, open.x1 - open.x0, y1 - y0);
+        glDrawArrays(GL_TRIANGLES, 0, 3);
     }
-    glDrawArrays(GL_TRIANGLES, 0, 3);
-    if (scissored) {
-        glDisable(GL_SCISSOR_TEST);
-    }
+    glDisable(GL_SCISSOR_TEST);
+    glEnable(GL_DEPTH_TEST);
     glDepthMask(GL_TRUE);
     glEnable(GL_CULL_FACE);
 }

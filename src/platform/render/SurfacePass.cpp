@@ -397,8 +397,13 @@ void SurfacePass::FindCovers(const FrameContext& frame) {
     covers.clear();
     coversViewProj = frame.viewProj;
     coversTargetSize = frame.targetSize;
+    opaqueTop = 0;
     for (size_t i = 0; i < batches.size(); ++i) {
         const Batch& batch = batches[i];
+        const PixelRect area = PixelRect::Covering(batch.onScreen, frame.targetSize);
+        if (!area.Empty()) {
+            opaqueTop = std::max(opaqueTop, area.y1);
+        }
         if (batch.models.size() != 1) {
             continue;
         }
@@ -409,19 +414,20 @@ void SurfacePass::FindCovers(const FrameContext& frame) {
     }
 }
 
-PixelRect SurfacePass::FarPlaneOpen(const FrameContext& frame) const {
-    PixelRect open{0, 0, frame.targetSize.x, frame.targetSize.y};
+FarPlaneArea SurfacePass::FarPlaneOpen(const FrameContext& frame) const {
+    FarPlaneArea area{{0, 0, frame.targetSize.x, frame.targetSize.y}, frame.targetSize.y};
     if (coversViewProj != frame.viewProj || coversTargetSize != frame.targetSize) {
-        return open;
+        return area;
     }
     // Each floor's rows in turn, twice: a floor's rows may only reach an end of the area once
     // another's are taken.
     for (int round = 0; round < 2; ++round) {
         for (const auto& cover : covers) {
-            open = cover.first.Trim(open);
+            area.open = cover.first.Trim(area.open);
         }
     }
-    return open;
+    area.bareFrom = opaqueTop;
+    return area;
 }
 
 void SurfacePass::Submit(const FrameContext& frame, Share which) {

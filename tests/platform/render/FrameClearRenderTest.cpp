@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 
 #include "RenderFixture.h"
@@ -44,6 +45,35 @@ protected:
         EXPECT_LT(ColorDistance(after.At(x, y), after.At(x + 300, y)), 0.02f);
     }
 };
+
+// The sky skips the depth test in the rows above every opaque part: a part high in the view
+// keeps its topmost rows.
+TEST_F(FrameClearRenderTest, ThePartHighestInTheViewKeepsItsTopRowsUnderTheSky) {
+    world->Subsystem<RenderSettings>().fogEnabled = false;
+    auto sky = std::make_shared<Material>();
+    sky->kind = Material::Kind::Sky;
+    world->Subsystem<RenderSettings>().skyMaterial = sky;
+    Create("Camera").AddComponent<Camera>();
+    SceneObject& part = Create("Part");
+    part.SetPosition({0, 2, 8});
+    auto red = std::make_shared<Material>();
+    red->kind = Material::Kind::Unlit;
+    red->color = {1.0f, 0.0f, 0.0f, 1.0f};
+    MeshRenderer& renderer = part.AddComponent<MeshRenderer>();
+    renderer.mesh = "Box";
+    renderer.SetMaterial(0, red);
+    Render();
+    const Frame frame = Capture();
+    // The box's top on screen is its near or its far top edge, whichever is higher.
+    const glm::vec3 nearTop = Camera::Main()->WorldToScreenPoint({0, 2.5f, 7.5f});
+    const glm::vec3 farTop = Camera::Main()->WorldToScreenPoint({0, 2.5f, 8.5f});
+    const int top = static_cast<int>(std::max(nearTop.y, farTop.y));
+    const int x = static_cast<int>(nearTop.x);
+    for (int below = 2; below <= 6; ++below) {
+        EXPECT_GT(frame.At(x, top - below).x, 0.9f) << below << " rows below the top";
+        EXPECT_LT(frame.At(x, top - below).z, 0.1f) << below << " rows below the top";
+    }
+}
 
 TEST_F(FrameClearRenderTest, APartMovedAwayLeavesOnlySkyWhereItWas) {
     LeavesNoTrace(true);
