@@ -34,7 +34,11 @@ void Image::Build(UiMeshBuilder& builder, const UiRect& rect) {
         return;
     }
     Texture* texture = picture.Get();
-    builder.SetTexture(texture != nullptr ? texture->Id() : Texture::White()->Id(), false);
+    if (texture == nullptr) {
+        texture = Texture::White().get();
+    }
+    const unsigned id = texture->Id();
+    builder.SetTexture(id, false, texture->Size());
     const float amount = std::clamp(fillAmount, 0.0f, 1.0f);
     glm::vec2 lo = rect.min;
     glm::vec2 hi = rect.min + rect.size;

@@ -116,7 +116,7 @@ void Text::Build(UiMeshBuilder& builder, const UiRect& rect) {
         return;
     }
     const std::vector<PlacedGlyph> glyphs = Layout(rect.min, rect.size);
-    builder.SetTexture(font->AtlasTexture(), true);
+    builder.SetTexture(font->AtlasTexture(), true, glm::ivec2(0));  // glyphs are never mipmapped
     for (const PlacedGlyph& g : glyphs) {
         builder.Quad(rect, g.lo, g.hi, g.uvLo, g.uvHi, drawColor);
     }

@@ -7,14 +7,15 @@ void UiMeshBuilder::Clear() {
     batches.clear();
 }
 
-void UiMeshBuilder::SetTexture(unsigned value, bool isText) {
+void UiMeshBuilder::SetTexture(unsigned value, bool isText, glm::ivec2 size) {
     texture = value;
     text = isText;
+    texels = size;
 }
 
 void UiMeshBuilder::Add(const UiRect& rect, glm::vec2 local, glm::vec2 uv, const glm::vec4& color) {
     if (batches.empty() || batches.back().texture != texture || batches.back().text != text) {
-        batches.push_back({texture, text, vertices.size(), 0});
+        batches.push_back({texture, text, texels, vertices.size(), 0});
     }
     vertices.push_back({rect.ToScreen(local), uv, color});
     ++batches.back().count;

@@ -20,12 +20,13 @@ public:
     struct Batch {
         unsigned texture;
         bool text;
-        size_t first;  // vertex index
+        glm::ivec2 texels;  // the picture's size (a picture's batch; text leaves it 0)
+        size_t first;       // vertex index
         size_t count;
     };
 
     void Clear();
-    void SetTexture(unsigned texture, bool text);
+    void SetTexture(unsigned texture, bool text, glm::ivec2 texels);
     // Corners in the rectangle's own space; uv (0, 0) is the texture's bottom left.
     void Quad(const UiRect& rect, glm::vec2 lo, glm::vec2 hi, glm::vec2 uvLo, glm::vec2 uvHi,
               const glm::vec4& color);
@@ -41,4 +42,5 @@ private:
     std::vector<Batch> batches;
     unsigned texture = 0;
     bool text = false;
+    glm::ivec2 texels{0};
 };

@@ -135,13 +135,9 @@ int UiRenderer::Render(const std::vector<UiSystem::DrawEntry>& entries, glm::ive
                                : batch.texture == white ? &plainShader
                                                         : &pictureShader;
         unsigned sampler = batch.text ? glyphSampler : pictureSampler;
-        if (wanted == &pictureShader) {
-            glm::ivec2 texels{0};
-            glGetTexLevelParameteriv(GL_TEXTURE_2D, 0, GL_TEXTURE_WIDTH, &texels.x);
-            glGetTexLevelParameteriv(GL_TEXTURE_2D, 0, GL_TEXTURE_HEIGHT, &texels.y);
-            if (NeverMinified(vertices, batch.first, batch.count, glm::vec2(texels))) {
-                sampler = enlargedSampler;
-            }
+        if (wanted == &pictureShader &&
+            NeverMinified(vertices, batch.first, batch.count, glm::vec2(batch.texels))) {
+            sampler = enlargedSampler;
         }
         glBindSampler(0, sampler);
         if (wanted != current) {

@@ -17,7 +17,8 @@ namespace {
 // must still be gone.
 class FrameClearRenderTest : public RenderFixture {
 protected:
-    void LeavesNoTrace(bool withSky) {
+    // A camera at the origin looking along +z, no fog, and a sky if asked for.
+    void View(bool withSky) {
         world->Subsystem<RenderSettings>().fogEnabled = false;
         if (withSky) {
             auto sky = std::make_shared<Material>();
@@ -25,14 +26,22 @@ protected:
             world->Subsystem<RenderSettings>().skyMaterial = sky;
         }
         Create("Camera").AddComponent<Camera>();
+    }
+    // An unlit red box one unit on a side.
+    SceneObject& RedBox(const glm::vec3& position) {
         SceneObject& part = Create("Part");
-        part.SetPosition({0, 0, 6});
+        part.SetPosition(position);
         auto red = std::make_shared<Material>();
         red->kind = Material::Kind::Unlit;
         red->color = {1.0f, 0.0f, 0.0f, 1.0f};
         MeshRenderer& renderer = part.AddComponent<MeshRenderer>();
         renderer.mesh = "Box";
         renderer.SetMaterial(0, red);
+        return part;
+    }
+    void LeavesNoTrace(bool withSky) {
+        View(withSky);
+        SceneObject& part = RedBox({0, 0, 6});
         const glm::vec3 place = Camera::Main()->WorldToScreenPoint({0, 0, 6});
         const int x = static_cast<int>(place.x);
         const int y = static_cast<int>(place.y);
@@ -49,19 +58,8 @@ protected:
 // The sky skips the depth test in the rows above every opaque part: a part high in the view
 // keeps its topmost rows.
 TEST_F(FrameClearRenderTest, ThePartHighestInTheViewKeepsItsTopRowsUnderTheSky) {
-    world->Subsystem<RenderSettings>().fogEnabled = false;
-    auto sky = std::make_shared<Material>();
-    sky->kind = Material::Kind::Sky;
-    world->Subsystem<RenderSettings>().skyMaterial = sky;
-    Create("Camera").AddComponent<Camera>();
-    SceneObject& part = Create("Part");
-    part.SetPosition({0, 2, 8});
-    auto red = std::make_shared<Material>();
-    red->kind = Material::Kind::Unlit;
-    red->color = {1.0f, 0.0f, 0.0f, 1.0f};
-    MeshRenderer& renderer = part.AddComponent<MeshRenderer>();
-    renderer.mesh = "Box";
-    renderer.SetMaterial(0, red);
+    View(true);
+    RedBox({0, 2, 8});
     Render();
     const Frame frame = Capture();
     // The box's top on screen is its near or its far top edge, whichever is higher.
