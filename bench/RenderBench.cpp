@@ -138,8 +138,7 @@ int main(int argc, char** argv) {
         sides.push_back({"showcase_" + quality,
                          [&] {
                              showcase->Step(1.0f / 60.0f);
-                             window->Present(showcaseRenderer.LogicalFramebuffer(),
-                                             showcaseRenderer.LogicalSize());
+                             window->Present(showcaseRenderer.Output());
                          },
                          [&showcase, level] { showcase->Subsystem<Quality>().SetLevel(level); },
                          {},
@@ -150,8 +149,7 @@ int main(int argc, char** argv) {
         sides.push_back({"gameplay_" + quality,
                          [&] {
                              gameplayRenderer.RenderFrame();
-                             window->Present(gameplayRenderer.LogicalFramebuffer(),
-                                             gameplayRenderer.LogicalSize());
+                             window->Present(gameplayRenderer.Output());
                          },
                          [&gameplay, level] { gameplay->Subsystem<Quality>().SetLevel(level); },
                          {},

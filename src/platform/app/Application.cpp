@@ -520,7 +520,7 @@ void Application::RunFrames() {
             last = Clock::now();  // no catching up after the pause
             // A window behind another is still seen when uncovered: show the frame it paused on.
             if (!activity.Minimised() && window != nullptr && renderer != nullptr) {
-                window->Present(renderer->LogicalFramebuffer(), renderer->LogicalSize());
+                window->Present(renderer->Output());
                 window->ShowWaitingFrame();  // no next frame is drawn to show it in
             }
             continue;
@@ -563,7 +563,7 @@ void Application::RunFrames() {
         const auto budget = std::chrono::duration_cast<Clock::duration>(
             std::chrono::duration<double>(target > 0 ? 1.0 / target : 0.0));
         if (sample.drawn && (!options.headless || options.drawEveryFrame)) {
-            window->Present(renderer->LogicalFramebuffer(), renderer->LogicalSize());
+            window->Present(renderer->Output());
             // A frame held back for the next one to overlap is shown now if there is time
             // left in this one: the next would only begin after the sleep.
             if (paced && target > 0 && Clock::now() < frameStart + budget) {

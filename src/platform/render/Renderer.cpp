@@ -140,6 +140,7 @@ void Renderer::RenderFrame() {
         logicalIndex = 1 - logicalIndex;  // the last frame keeps its picture until it is shown
     }
     RenderTarget& logicalTarget = logicalTargets[logicalIndex];
+    RenderTarget& sceneTarget = sceneTargets[logicalIndex];
     // The two frames' depth is never needed at once: a rasteriser finishes one frame's
     // draws before it starts on the next's.
     if (!logicalTarget.Ensure(logicalSize, 0, sceneInLogicalFrame,
@@ -152,13 +153,22 @@ void Renderer::RenderFrame() {
     const bool sceneHidden = UiSystem::CoversTheFrame(interface, logicalSize);
     stats.sceneHidden = sceneHidden;
     const bool direct = sceneInLogicalFrame || sceneHidden;
+    const RenderTarget* otherScene = &sceneTargets[1 - logicalIndex];
     if (sceneInLogicalFrame) {
-        sceneTarget.Release();
+        for (RenderTarget& unused : sceneTargets) {
+            unused.Release();
+        }
         resolveTarget.Release();
-    } else if (!sceneHidden && !sceneTarget.Ensure(sceneSize, quality.msaaSamples, true) &&
-               !sceneTarget.Ensure(sceneSize, 0, true)) {
+    } else if (!sceneHidden &&
+               !sceneTarget.Ensure(sceneSize, quality.msaaSamples, true, otherScene) &&
+               !sceneTarget.Ensure(sceneSize, 0, true, otherScene)) {
         return;
     }
+    // A scene drawn smaller than the frame, without samples to resolve, is not scaled into the
+    // frame: the window scales it once, straight to its own size, under the interface. Scaling
+    // it here would cost a pass over every pixel of the frame and, on a software rasteriser,
+    // a wait until the whole scene is shaded before the interface could be drawn.
+    layered = !direct && sceneTarget.Samples() == 0 && sceneSize != logicalSize;
     RenderTarget& target = direct ? logicalTarget : sceneTarget;
     if (sceneTarget.Samples() <= 0 || sceneSize == logicalSize) {
         resolveTarget.Release();
@@ -306,7 +316,7 @@ void Renderer::RenderFrame() {
         glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     }
 
-    if (!direct) {
+    if (!direct && !layered) {
         // Scene into the logical frame. Samples resolve in the same copy at the same size; a
         // multisampled copy cannot scale, so a scaled one resolves first.
         unsigned source = sceneTarget.Framebuffer();
@@ -326,6 +336,11 @@ void Renderer::RenderFrame() {
     passTimer.EndPass(PassTimer::Scale);
 
     logicalTarget.Bind();
+    if (layered) {
+        // Nothing covers the scene until the interface is drawn.
+        glClearColor(0.0f, 0.0f, 0.0f, 0.0f);
+        glClear(GL_COLOR_BUFFER_BIT);
+    }
     // The debug view goes over the scaled scene, at the frame's own resolution so its lines stay
     // one pixel wide and keep their colours, and under the interface.
     if (DebugLines* lines = world.FindSubsystem<DebugLines>();
@@ -341,16 +356,42 @@ void Renderer::RenderFrame() {
             .count());
 }
 
-std::vector<unsigned char> Renderer::ReadPixels() const {
-    const glm::ivec2 size = LogicalTarget().Size();
+Window::Frame Renderer::Output() const {
+    const RenderTarget& logical = LogicalTarget();
+    Window::Frame frame{logical.Framebuffer(), logical.Size(), logical.ColorTexture()};
+    if (layered) {
+        const RenderTarget& scene = sceneTargets[logicalIndex];
+        frame.sceneFramebuffer = scene.Framebuffer();
+        frame.sceneSize = scene.Size();
+        frame.sceneTexture = scene.ColorTexture();
+    }
+    return frame;
+}
+
+const RenderTarget& Renderer::Picture() {
+    if (!layered || Window::Current() == nullptr) {
+        return LogicalTarget();
+    }
+    const Window::Frame frame = Output();
+    if (!pictureTarget.Ensure(frame.size, 0, false)) {
+        return LogicalTarget();
+    }
+    Window::Current()->Flatten(frame, pictureTarget.Framebuffer());
+    return pictureTarget;
+}
+
+std::vector<unsigned char> Renderer::ReadPixels() {
+    const RenderTarget& picture = Picture();
+    const glm::ivec2 size = picture.Size();
     std::vector<unsigned char> pixels(static_cast<size_t>(size.x) * size.y * 4);
-    if (LogicalTarget().Framebuffer() == 0) {
+    if (picture.Framebuffer() == 0) {
         return {};
     }
-    glBindFramebuffer(GL_READ_FRAMEBUFFER, LogicalTarget().Framebuffer());
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, picture.Framebuffer());
     glPixelStorei(GL_PACK_ALIGNMENT, 1);
     glReadPixels(0, 0, size.x, size.y, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
     glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
+    pictureTarget.Release();  // a picture is asked for now and then; its memory is not kept
     // GL's rows run bottom up; pictures run top down.
     const size_t row = static_cast<size_t>(size.x) * 4;
     std::vector<unsigned char> flipped(pixels.size());
@@ -365,8 +406,9 @@ bool Renderer::SaveScreenshot(const std::string& path) {
     if (onlyForPictures && (drawnFrame != world.Time().frameCount || LogicalFramebuffer() == 0)) {
         RenderFrame();
     }
-    const glm::ivec2 size = LogicalTarget().Size();
-    if (LogicalTarget().Framebuffer() == 0 || size.x <= 0 || size.y <= 0) {
+    const RenderTarget& picture = Picture();
+    const glm::ivec2 size = picture.Size();
+    if (picture.Framebuffer() == 0 || size.x <= 0 || size.y <= 0) {
         Log::Error("Renderer: no frame has been drawn yet, so there is no screenshot for " + path);
         return false;
     }
@@ -376,7 +418,7 @@ bool Renderer::SaveScreenshot(const std::string& path) {
     const size_t row = static_cast<size_t>(size.x) * 4;
     std::vector<unsigned char> band(row * kBandRows);
     PngRowWriter png(path, size.x, size.y);
-    glBindFramebuffer(GL_READ_FRAMEBUFFER, LogicalTarget().Framebuffer());
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, picture.Framebuffer());
     glPixelStorei(GL_PACK_ALIGNMENT, 1);
     for (int top = 0; top < size.y && png.Ok(); top += kBandRows) {
         const int rows = std::min(kBandRows, size.y - top);
@@ -391,6 +433,7 @@ bool Renderer::SaveScreenshot(const std::string& path) {
         }
     }
     glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
+    pictureTarget.Release();
     if (!png.Finish()) {
         Log::Error("Renderer: cannot write the screenshot " + path);
         return false;

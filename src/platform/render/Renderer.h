@@ -11,14 +11,17 @@
 #include "platform/render/PassTimer.h"
 #include "platform/render/RenderPasses.h"
 #include "platform/render/RenderTarget.h"
+#include "platform/render/Window.h"
 #include "platform/scene/World.h"
 
 class UiRenderer;
 
 // Draws a world once a frame, in its Render phase, into a frame of the logical resolution:
 // the shadow map, then sky, opaque surfaces, blended surfaces and particles into the scene target
-// (render resolution times the quality's render scale), scaled into the logical frame, then the
-// UI on top at full logical resolution. The window shows that frame; screenshots read it.
+// (render resolution times the quality's render scale), then the UI on top at full logical
+// resolution. A scene of the frame's size is drawn in the frame itself (or resolved into it);
+// a smaller one stays in its own picture, which the window scales under the frame when it
+// shows it. Screenshots read the whole picture.
 class Renderer : public WorldSubsystem {
 public:
     explicit Renderer(World& world);
@@ -36,11 +39,14 @@ public:
     // The frame drawn last.
     unsigned LogicalFramebuffer() const { return LogicalTarget().Framebuffer(); }
     glm::ivec2 LogicalSize() const { return LogicalTarget().Size(); }
+    // The frame drawn last as the window shows it: the logical frame and, when the scene was
+    // drawn smaller, the scene that goes under it.
+    Window::Frame Output() const;
     // The size the 3D scene was last drawn at (render resolution times the render scale).
     glm::ivec2 SceneSize() const { return sceneSize; }
 
     // The last frame's pixels, RGBA, top row first, at the logical resolution.
-    std::vector<unsigned char> ReadPixels() const;
+    std::vector<unsigned char> ReadPixels();
     // Writes the last frame as a PNG; false with an error line when it cannot.
     bool SaveScreenshot(const std::string& path);
 
@@ -70,8 +76,15 @@ private:
     bool ready = false;
     bool onlyForPictures = false;
     uint64_t drawnFrame = 0;  // the world's frame count when it was last drawn
-    RenderTarget sceneTarget;
+    // The whole picture of the last frame: the logical frame, or the frame flattened over its
+    // scene into pictureTarget.
+    const RenderTarget& Picture();
+
+    // One per logical frame (see below), when the scene is drawn apart from the frame.
+    std::array<RenderTarget, 2> sceneTargets;
     RenderTarget resolveTarget;
+    RenderTarget pictureTarget;  // made only while a picture is read
+    bool layered = false;        // the last frame's scene shows under it from its own picture
     // Two when the window holds a presented frame back while the next is drawn (the second is
     // made the first time one is held), one otherwise.
     std::array<RenderTarget, 2> logicalTargets;

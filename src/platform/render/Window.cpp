@@ -32,6 +32,35 @@ void main() {
 }
 )";
 
+// The interface's layer over the scene, which was drawn smaller than the frame: the layer's
+// colours are premultiplied by its coverage.
+constexpr const char* kLayeredPresentFragment = R"(
+uniform sampler2D uFrame;
+uniform sampler2D uScene;
+in vec2 vUv;
+out vec4 outColor;
+void main() {
+    vec4 over = texture(uFrame, vUv);
+    vec3 scene = texture(uScene, vUv).rgb;
+    outColor = vec4(over.rgb + scene * (1.0 - over.a), 1.0);
+}
+)";
+
+// The colour texture of a framebuffer, or 0 when its colour is no texture.
+unsigned ColorTextureOf(unsigned framebuffer) {
+    GLint type = GL_NONE;
+    GLint picture = 0;
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, framebuffer);
+    glGetFramebufferAttachmentParameteriv(GL_READ_FRAMEBUFFER, GL_COLOR_ATTACHMENT0,
+                                          GL_FRAMEBUFFER_ATTACHMENT_OBJECT_TYPE, &type);
+    if (type == GL_TEXTURE) {
+        glGetFramebufferAttachmentParameteriv(GL_READ_FRAMEBUFFER, GL_COLOR_ATTACHMENT0,
+                                              GL_FRAMEBUFFER_ATTACHMENT_OBJECT_NAME, &picture);
+    }
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
+    return static_cast<unsigned>(picture);
+}
+
 }  // namespace
 
 std::unique_ptr<Window> Window::Open(const Settings& settings) {
@@ -110,6 +139,7 @@ Window::~Window() {
     }
     if (context != nullptr) {
         presentShader = Shader();
+        layeredPresentShader = Shader();
         if (presentVertexArray != 0) {
             glDeleteVertexArrays(1, &presentVertexArray);
             glDeleteSamplers(1, &nearestSampler);
@@ -124,6 +154,12 @@ Window::~Window() {
 
 void Window::PreparePresent() {
     presentShader = Shader::Build("Present", kPresentVertex, kPresentFragment);
+    layeredPresentShader = Shader::Build("LayeredPresent", kPresentVertex, kLayeredPresentFragment);
+    if (layeredPresentShader.Valid()) {
+        layeredPresentShader.Use();
+        layeredPresentShader.Set("uScene", 1);
+        glUseProgram(0);
+    }
     glGenVertexArrays(1, &presentVertexArray);
     for (const auto& [sampler, filter] :
          {std::pair{&nearestSampler, GL_NEAREST}, std::pair{&linearSampler, GL_LINEAR}}) {
@@ -174,72 +210,80 @@ bool Window::IsFullscreen() const {
     return (SDL_GetWindowFlags(window) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
 }
 
-void Window::Present(unsigned logicalFramebuffer, glm::ivec2 logicalSize) {
+void Window::Present(const Frame& frame) {
     if (!HoldsFramesBack()) {
-        ShowNow(logicalFramebuffer, logicalSize);
+        ShowNow(frame);
         return;
     }
     ShowWaitingFrame();  // no frame was drawn since the last one was presented
     waiting = true;
-    waitingFramebuffer = logicalFramebuffer;
-    waitingSize = logicalSize;
+    waitingFrame = frame;
 }
 
 void Window::ShowWaitingFrame() {
     if (waiting) {
         waiting = false;
-        ShowNow(waitingFramebuffer, waitingSize);
+        ShowNow(waitingFrame);
     }
 }
 
-void Window::ShowNow(unsigned logicalFramebuffer, glm::ivec2 logicalSize) {
-    Compose(logicalFramebuffer, logicalSize);
+void Window::ShowNow(const Frame& frame) {
+    Compose(frame);
     SDL_GL_SwapWindow(window);
 }
 
-void Window::Compose(unsigned logicalFramebuffer, glm::ivec2 logicalSize) {
+void Window::Compose(const Frame& frame) {
     const glm::ivec2 drawable = DrawableSize();
-    const Display::Letterbox box =
-        Display::Fit(logicalSize.x, logicalSize.y, drawable.x, drawable.y);
+    const Display::Letterbox box = Display::Fit(frame.size.x, frame.size.y, drawable.x, drawable.y);
     glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
     glViewport(0, 0, drawable.x, drawable.y);
     glDisable(GL_SCISSOR_TEST);
     // The bars beside a letterboxed frame are black; a frame that fills the window covers
     // every pixel, and clearing them first would write each one twice.
     const bool fills =
-        logicalFramebuffer != 0 && box.offset == glm::vec2(0.0f) && box.size == glm::vec2(drawable);
+        frame.framebuffer != 0 && box.offset == glm::vec2(0.0f) && box.size == glm::vec2(drawable);
     if (!fills) {
         glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
         glClear(GL_COLOR_BUFFER_BIT);
     }
-    if (logicalFramebuffer != 0) {
-        DrawFrame(logicalFramebuffer, logicalSize, box, drawable.y);
+    if (frame.framebuffer != 0) {
+        DrawFrame(frame, box, drawable.y);
     }
 }
 
-void Window::DrawFrame(unsigned logicalFramebuffer, glm::ivec2 logicalSize,
-                       const Display::Letterbox& box, int drawableHeight) {
+void Window::Flatten(const Frame& frame, unsigned targetFramebuffer) {
+    if (frame.framebuffer == 0 || targetFramebuffer == 0) {
+        return;
+    }
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, targetFramebuffer);
+    glDisable(GL_SCISSOR_TEST);
+    Display::Letterbox whole;
+    whole.size = glm::vec2(frame.size);
+    DrawFrame(frame, whole, frame.size.y);
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
+}
+
+void Window::DrawFrame(const Frame& frame, const Display::Letterbox& box, int targetHeight) {
     // GL counts rows from the bottom; the letterbox offset counts from the top.
     const int x0 = static_cast<int>(box.offset.x);
-    const int y0 = drawableHeight - static_cast<int>(box.offset.y + box.size.y);
+    const int y0 = targetHeight - static_cast<int>(box.offset.y + box.size.y);
     const int width = static_cast<int>(box.size.x);
     const int height = static_cast<int>(box.size.y);
-    GLint type = GL_NONE;
-    GLint picture = 0;
-    glBindFramebuffer(GL_READ_FRAMEBUFFER, logicalFramebuffer);
-    glGetFramebufferAttachmentParameteriv(GL_READ_FRAMEBUFFER, GL_COLOR_ATTACHMENT0,
-                                          GL_FRAMEBUFFER_ATTACHMENT_OBJECT_TYPE, &type);
-    if (type == GL_TEXTURE) {
-        glGetFramebufferAttachmentParameteriv(GL_READ_FRAMEBUFFER, GL_COLOR_ATTACHMENT0,
-                                              GL_FRAMEBUFFER_ATTACHMENT_OBJECT_NAME, &picture);
-    }
-    if (picture == 0 || !presentShader.Valid()) {
-        glBlitFramebuffer(0, 0, logicalSize.x, logicalSize.y, x0, y0, x0 + width, y0 + height,
+    const unsigned picture = frame.texture != 0 ? frame.texture : ColorTextureOf(frame.framebuffer);
+    const bool layered = frame.sceneFramebuffer != 0;
+    const unsigned scenePicture = !layered ? 0
+                                  : frame.sceneTexture != 0
+                                      ? frame.sceneTexture
+                                      : ColorTextureOf(frame.sceneFramebuffer);
+    const Shader& shader = layered ? layeredPresentShader : presentShader;
+    if (picture == 0 || (layered && scenePicture == 0) || !shader.Valid()) {
+        // Without a texture to read only a copy can show the frame; a scene under it is lost.
+        glBindFramebuffer(GL_READ_FRAMEBUFFER, frame.framebuffer);
+        glBlitFramebuffer(0, 0, frame.size.x, frame.size.y, x0, y0, x0 + width, y0 + height,
                           GL_COLOR_BUFFER_BIT, GL_LINEAR);
         glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
         return;
     }
-    glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
     glViewport(x0, y0, width, height);
     // Whoever draws next finds the switches as they were.
     const bool depthTest = glIsEnabled(GL_DEPTH_TEST) == GL_TRUE;
@@ -251,14 +295,27 @@ void Window::DrawFrame(unsigned logicalFramebuffer, glm::ivec2 logicalSize,
     glDisable(GL_CULL_FACE);
     glDisable(GL_BLEND);
     glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);  // a copy, as a blit is, whatever the mask
-    presentShader.Use();
+    shader.Use();
+    const auto samplerFor = [&](glm::ivec2 size) {
+        return width == size.x && height == size.y ? nearestSampler : linearSampler;
+    };
+    if (layered) {
+        glActiveTexture(GL_TEXTURE1);
+        glBindTexture(GL_TEXTURE_2D, scenePicture);
+        glBindSampler(1, samplerFor(frame.sceneSize));
+    }
     glActiveTexture(GL_TEXTURE0);
-    glBindTexture(GL_TEXTURE_2D, static_cast<unsigned>(picture));
-    const bool ownSize = width == logicalSize.x && height == logicalSize.y;
-    glBindSampler(0, ownSize ? nearestSampler : linearSampler);
+    glBindTexture(GL_TEXTURE_2D, picture);
+    glBindSampler(0, samplerFor(frame.size));
     glBindVertexArray(presentVertexArray);
     glDrawArrays(GL_TRIANGLES, 0, 3);
     glBindVertexArray(0);
+    if (layered) {
+        glActiveTexture(GL_TEXTURE1);
+        glBindSampler(1, 0);
+        glBindTexture(GL_TEXTURE_2D, 0);
+        glActiveTexture(GL_TEXTURE0);
+    }
     glBindSampler(0, 0);
     glBindTexture(GL_TEXTURE_2D, 0);
     glUseProgram(0);
