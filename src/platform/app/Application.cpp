@@ -564,10 +564,16 @@ void Application::RunFrames() {
             std::chrono::duration<double>(target > 0 ? 1.0 / target : 0.0));
         if (sample.drawn && (!options.headless || options.drawEveryFrame)) {
             window->Present(renderer->Output());
-            // A frame held back for the next one to overlap is shown now if there is time
-            // left in this one: the next would only begin after the sleep.
-            if (paced && target > 0 && Clock::now() < frameStart + budget) {
-                window->ShowWaitingFrame();
+            // A frame held back for the next one to overlap is shown now if showing it fits in
+            // what is left of this one: the next would only begin after the sleep.
+            if (paced && target > 0) {
+                const Clock::time_point now = Clock::now();
+                if (heldFrames.ShowsNow(now, frameStart + budget)) {
+                    window->ShowWaitingFrame();
+                    heldFrames.Shown(Clock::now() - now);
+                } else {
+                    heldFrames.Left();
+                }
             }
         }
         const Clock::time_point frameEnd = Clock::now();

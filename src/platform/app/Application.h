@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "platform/app/CommandLine.h"
+#include "platform/app/HeldFramePolicy.h"
 #include "platform/app/RecordingFormat.h"
 #include "platform/app/RunStats.h"
 #include "platform/app/WindowActivity.h"
@@ -94,6 +95,7 @@ private:
     std::unique_ptr<InputReplay> replay;
     std::optional<RecordedRun> pendingReplay;
     bool paced = true;  // frames keep the target rate in real time
+    HeldFramePolicy heldFrames;
     bool reportedPaused = false;
     RunStats stats;
     std::unique_ptr<StatsPanel> statsPanel;
