@@ -123,6 +123,7 @@ void Renderer::RenderFrame() {
     }
     stats = Stats{};
     stats.ready = true;
+    layered = false;  // until this frame's scene is known to be drawn apart
     drawnFrame = world.Time().frameCount;
     const auto cpuStart = std::chrono::steady_clock::now();
     passTimer.BeginFrame();
