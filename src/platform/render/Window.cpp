@@ -154,12 +154,6 @@ Window::~Window() {
 
 void Window::PreparePresent() {
     presentShader = Shader::Build("Present", kPresentVertex, kPresentFragment);
-    layeredPresentShader = Shader::Build("LayeredPresent", kPresentVertex, kLayeredPresentFragment);
-    if (layeredPresentShader.Valid()) {
-        layeredPresentShader.Use();
-        layeredPresentShader.Set("uScene", 1);
-        glUseProgram(0);
-    }
     glGenVertexArrays(1, &presentVertexArray);
     for (const auto& [sampler, filter] :
          {std::pair{&nearestSampler, GL_NEAREST}, std::pair{&linearSampler, GL_LINEAR}}) {
@@ -275,6 +269,17 @@ void Window::DrawFrame(const Frame& frame, const Display::Letterbox& box, int ta
                                   : frame.sceneTexture != 0
                                       ? frame.sceneTexture
                                       : ColorTextureOf(frame.sceneFramebuffer);
+    if (layered && !layeredPresentTried) {
+        layeredPresentTried = true;
+        // Built the first time a frame comes with its scene apart: a quality level that draws
+        // the scene at the frame's size never needs it, and a start is spared building it.
+        layeredPresentShader =
+            Shader::Build("LayeredPresent", kPresentVertex, kLayeredPresentFragment);
+        if (layeredPresentShader.Valid()) {
+            layeredPresentShader.Use();
+            layeredPresentShader.Set("uScene", 1);
+        }
+    }
     const Shader& shader = layered ? layeredPresentShader : presentShader;
     if (picture == 0 || (layered && scenePicture == 0) || !shader.Valid()) {
         // Without a texture to read only a copy can show the frame; a scene under it is lost.

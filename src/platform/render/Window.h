@@ -109,7 +109,8 @@ private:
     // software GL builds a blit pipeline for the window at the first present that its shader
     // cache never keeps, a few tens of milliseconds of every start.
     Shader presentShader;
-    Shader layeredPresentShader;  // the logical frame over its scene
+    Shader layeredPresentShader;  // the logical frame over its scene, made when first needed
+    bool layeredPresentTried = false;
     unsigned presentVertexArray = 0;
     unsigned nearestSampler = 0;  // a frame shown at its own size: each pixel its texel
     unsigned linearSampler = 0;   // a frame scaled to the window
