@@ -20,8 +20,9 @@ class UiRenderer;
 // the shadow map, then sky, opaque surfaces, blended surfaces and particles into the scene target
 // (render resolution times the quality's render scale), then the UI on top at full logical
 // resolution. A scene of the frame's size is drawn in the frame itself (or resolved into it);
-// a smaller one stays in its own picture, which the window scales under the frame when it
-// shows it. Screenshots read the whole picture.
+// a smaller one without samples stays in its own picture, which the window scales under the
+// frame when it shows it (a smaller multisampled one is resolved, then scaled into the frame).
+// Screenshots read the whole picture.
 class Renderer : public WorldSubsystem {
 public:
     explicit Renderer(World& world);
