@@ -22,6 +22,7 @@ void Component::SetEnabled(bool value) {
         return;
     }
     enabled = value;
+    RefreshCanTick();
     if (!created || owner->hooksSuspended || !owner->ActiveInHierarchy()) {
         return;
     }
@@ -72,6 +73,7 @@ void Component::RunEnabled() {
         return;
     }
     enabledNotified = true;
+    RefreshCanTick();
     OnEnabled();
 }
 
@@ -80,6 +82,7 @@ void Component::RunDisabled() {
         return;
     }
     enabledNotified = false;
+    RefreshCanTick();
     OnDisabled();
 }
 
@@ -88,6 +91,7 @@ void Component::RunFirstRun() {
         return;
     }
     firstRunDone = true;
+    RefreshCanTick();
     OnFirstRun();
 }
 

@@ -90,6 +90,10 @@ private:
     void RunDisabled();
     void RunFirstRun();
     void RunDestroyed();
+    // Called after any of the five flags below it changes.
+    void RefreshCanTick() {
+        canTick = firstRunDone && enabled && enabledNotified && !destroyed && !objectGoing;
+    }
 
     SceneObject* owner = nullptr;
     uint64_t creationNumber = 0;
@@ -100,6 +104,9 @@ private:
     bool firstRunQueued = false;
     bool destroyed = false;
     bool objectGoing = false;  // its object is being destroyed
+    // What IsActiveAndEnabled() says, kept in one flag for the frame loop: its first run is done,
+    // its enabled hooks have run and not been undone, and nothing removes it.
+    bool canTick = false;
     bool ticksEachFrame = true;
     bool ticksLate = true;
     std::unique_ptr<OperationList> operations;

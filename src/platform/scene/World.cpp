@@ -77,6 +77,7 @@ void World::MarkForRemoval(SceneObject& object) {
     object.beingDestroyed = true;
     for (const auto& component : object.components) {
         component->objectGoing = true;
+        component->RefreshCanTick();
         routines.StopOwnedBy(*component);
     }
     for (SceneObject* child : object.children) {
@@ -89,6 +90,7 @@ void World::Destroy(Component* component) {
         return;
     }
     component->destroyed = true;
+    component->RefreshCanTick();
     routines.StopOwnedBy(*component);
     pendingComponentRemovals.push_back(component);
 }
@@ -120,6 +122,7 @@ SceneObject* World::FindObject(std::string_view name) const {
 void World::RegisterComponent(Component& component) {
     component.creationNumber = nextCreationNumber++;
     component.objectGoing = component.owner->beingDestroyed;
+    component.RefreshCanTick();
     components.push_back(&component);
     frameTickers.push_back(&component);
     lateTickers.push_back(&component);
@@ -175,10 +178,7 @@ void World::RunTicks(bool late) {
     bool someStopped = false;
     for (size_t i = 0; i < count; ++i) {
         Component* component = tickers[i];
-        // The component's own flags say what IsActiveAndEnabled() says, without reading its
-        // object: enabled hooks have run and not been undone, and nothing removes it.
-        if (!component->firstRunDone || !component->enabled || !component->enabledNotified ||
-            component->destroyed || component->objectGoing) {
+        if (!component->canTick) {
             continue;
         }
         if (late) {
@@ -303,6 +303,7 @@ void World::FlushRemovals() {
         std::function<void(SceneObject&)> runHooks = [&](SceneObject& object) {
             for (size_t i = 0; i < object.components.size(); ++i) {
                 object.components[i]->destroyed = true;
+                object.components[i]->RefreshCanTick();
                 object.components[i]->RunDestroyed();
             }
             for (size_t i = 0; i < object.children.size(); ++i) {
@@ -316,6 +317,7 @@ void World::FlushRemovals() {
         for (Component* component : doomedComponents) {
             if (!component->owner->beingDestroyed) {
                 component->destroyed = true;
+                component->RefreshCanTick();
             }
         }
         ForgetRemovedComponents(true);
@@ -410,6 +412,7 @@ void World::DiscardNow(SceneObject& root) {
         object.beingDestroyed = true;
         for (const auto& component : object.components) {
             component->destroyed = true;
+            component->RefreshCanTick();
         }
         for (SceneObject* child : object.children) {
             mark(*child);

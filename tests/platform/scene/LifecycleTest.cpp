@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -43,6 +45,21 @@ class LateOnly : public Component {
 public:
     STAGESTRIKE_COMPONENT(LateOnly)
     void LateFrameTick() override { journal.push_back("lateonly.late"); }
+};
+
+// On its first tick, does something to another object that should stop that object's ticks.
+class Stopper : public Component {
+public:
+    STAGESTRIKE_COMPONENT(Stopper)
+    void FrameTick() override {
+        if (target != nullptr && !done) {
+            act(*target);
+            done = true;
+        }
+    }
+    std::function<void(SceneObject&)> act;
+    SceneObject* target = nullptr;
+    bool done = false;
 };
 
 class LifecycleTest : public WorldFixture {
@@ -157,6 +174,38 @@ TEST_F(LifecycleTest, DisabledComponentsDoNotTickAndWaitForTheirFirstRun) {
     recorder.SetEnabled(true);
     Step();
     EXPECT_EQ(journal, (std::vector<std::string>{"a.enabled", "a.first", "a.tick", "a.late"}));
+}
+
+TEST_F(LifecycleTest, AComponentStoppedByAnEarlierTickDoesNotTickInThatFrame) {
+    struct Case {
+        const char* name;
+        std::function<void(World&, SceneObject&)> act;
+    };
+    const Case cases[] = {
+        {"component destroyed",
+         [](World& w, SceneObject& o) { w.Destroy(o.GetComponent<Recorder>()); }},
+        {"object destroyed", [](World& w, SceneObject& o) { w.Destroy(&o); }},
+        {"component disabled",
+         [](World&, SceneObject& o) { o.GetComponent<Recorder>()->SetEnabled(false); }},
+        {"object deactivated", [](World&, SceneObject& o) { o.SetActive(false); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        world->DestroyNonSurvivingRoots();
+        world->FlushRemovals();
+        Stopper& stopper = Create("stopper").AddComponent<Stopper>();
+        SceneObject& target = Create("target");
+        target.AddComponent<Recorder>("t");
+        Step();  // both have their first run and tick once
+        journal.clear();
+        stopper.target = &target;
+        World& w = *world;
+        stopper.act = [&w, &c](SceneObject& o) { c.act(w, o); };
+        Step();
+        EXPECT_TRUE(std::find(journal.begin(), journal.end(), "t.tick") == journal.end());
+        EXPECT_TRUE(std::find(journal.begin(), journal.end(), "t.late") == journal.end());
+        EXPECT_TRUE(std::find(journal.begin(), journal.end(), "t.disabled") != journal.end());
+    }
 }
 
 TEST_F(LifecycleTest, DeactivatingAParentDisablesTheSubtree) {
