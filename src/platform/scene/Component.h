@@ -104,8 +104,8 @@ private:
     bool firstRunQueued = false;
     bool destroyed = false;
     bool objectGoing = false;  // its object is being destroyed
-    // What IsActiveAndEnabled() says, kept in one flag for the frame loop: its first run is done,
-    // its enabled hooks have run and not been undone, and nothing removes it.
+    // Whether the frame loop ticks it, kept in one flag: its first run is done, it is enabled
+    // and its enabled hooks have run and not been undone, and nothing removes it.
     bool canTick = false;
     bool ticksEachFrame = true;
     bool ticksLate = true;
