@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <glm/common.hpp>
+#include <glm/geometric.hpp>
 #include <map>
 #include <nlohmann/json.hpp>
 
@@ -113,20 +114,32 @@ std::shared_ptr<Mesh> Mesh::Find(const std::string& nameOrPath) {
     };
     // Coarser versions of the round shapes, with the on-screen radius below which each is used:
     // at a few dozen pixels a sixteen-sided outline looks as round as a thirty-two-sided one.
+    // Each limit keeps the outline within about a pixel of the true curve (an n-sided outline
+    // of radius r strays r (1 - cos(180 / n)) from it: 48 pixels for 16 sides, 28 for 12, 12
+    // for 8). The radius is the curved part's (see RoundRadius), half its size along each axis
+    // here.
     using Detail = std::pair<float, MeshData (*)()>;
-    static const std::map<std::string, std::vector<Detail>> coarserMakers = {
+    struct RoundShape {
+        glm::vec3 roundHalfExtents;
+        std::vector<Detail> coarser;
+    };
+    static const std::map<std::string, RoundShape> roundShapes = {
         {"Sphere",
-         {{48.0f, [] { return Primitives::Sphere(16, 8); }},
-          {12.0f, [] { return Primitives::Sphere(8, 6); }}}},
+         {{0.5f, 0.5f, 0.5f},
+          {{48.0f, [] { return Primitives::Sphere(16, 8); }},
+           {12.0f, [] { return Primitives::Sphere(8, 6); }}}}},
         {"Capsule",
-         {{48.0f, [] { return Primitives::Capsule(12, 4); }},
-          {12.0f, [] { return Primitives::Capsule(8, 2); }}}},
+         {{0.5f, 0.5f, 0.5f},
+          {{28.0f, [] { return Primitives::Capsule(12, 4); }},
+           {12.0f, [] { return Primitives::Capsule(8, 2); }}}}},
         {"Cylinder",
-         {{48.0f, [] { return Primitives::Cylinder(16); }},
-          {12.0f, [] { return Primitives::Cylinder(8); }}}},
+         {{0.5f, 0.0f, 0.5f},
+          {{48.0f, [] { return Primitives::Cylinder(16); }},
+           {12.0f, [] { return Primitives::Cylinder(8); }}}}},
         {"Cone",
-         {{48.0f, [] { return Primitives::Cone(16); }},
-          {12.0f, [] { return Primitives::Cone(8); }}}},
+         {{0.5f, 0.0f, 0.5f},
+          {{48.0f, [] { return Primitives::Cone(16); }},
+           {12.0f, [] { return Primitives::Cone(8); }}}}},
     };
     const auto maker = makers.find(nameOrPath);
     if (maker == makers.end()) {
@@ -137,8 +150,9 @@ std::shared_ptr<Mesh> Mesh::Find(const std::string& nameOrPath) {
     }
     auto mesh = FromData(nameOrPath, maker->second());
     mesh->solidRectangle = nameOrPath == "Plane";  // its quads tile it, all facing up
-    if (const auto details = coarserMakers.find(nameOrPath); details != coarserMakers.end()) {
-        for (const Detail& detail : details->second) {
+    if (const auto round = roundShapes.find(nameOrPath); round != roundShapes.end()) {
+        mesh->roundHalfExtents = round->second.roundHalfExtents;
+        for (const Detail& detail : round->second.coarser) {
             mesh->coarser.push_back({detail.first, FromData(nameOrPath, detail.second())});
         }
     }
@@ -274,8 +288,17 @@ Mesh& Mesh::ForScreenRadius(float pixels) {
     return *chosen;
 }
 
-Mesh& Mesh::ShadowProxy() {
-    return coarser.empty() ? *this : *coarser.front().mesh;
+float Mesh::RoundRadius(const glm::mat4& model) const {
+    return std::max({glm::length(glm::vec3(model[0])) * roundHalfExtents.x,
+                     glm::length(glm::vec3(model[1])) * roundHalfExtents.y,
+                     glm::length(glm::vec3(model[2])) * roundHalfExtents.z});
+}
+
+Mesh& Mesh::ShadowProxy(float texels) {
+    if (coarser.empty()) {
+        return *this;
+    }
+    return texels < coarser.front().belowPixels ? ForScreenRadius(texels) : *coarser.front().mesh;
 }
 
 Mesh::~Mesh() {

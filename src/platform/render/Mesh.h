@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include <glm/mat4x4.hpp>
 #include <glm/vec2.hpp>
 #include <glm/vec3.hpp>
 
@@ -65,12 +66,19 @@ public:
     // plane): from the side it faces, it hides every pixel it spans on screen.
     bool SolidRectangle() const { return solidRectangle; }
 
-    // The version of this shape to draw when its bounding radius covers `pixels` on screen:
-    // round built-in shapes have coarser stand-ins for when they are small; every other mesh
-    // is always itself.
+    // The version of this shape to draw when its round part's radius (RoundRadius) covers
+    // `pixels` on screen: round built-in shapes have coarser stand-ins for when they are small;
+    // every other mesh is always itself.
     Mesh& ForScreenRadius(float pixels);
-    // A coarser stand-in for the shadow map: a shadow needs only the outline, and a soft one.
-    Mesh& ShadowProxy();
+    // The largest radius of the curves the stand-ins approximate, in the world, for this shape
+    // placed by `model`: a capsule's is its caps' (a long thin limb is as round as its girth,
+    // not as its length), a cylinder's or a cone's its cross-section's, since their sides are
+    // straight; 0 for a mesh without stand-ins.
+    float RoundRadius(const glm::mat4& model) const;
+    // The stand-in for the shadow map when the round part's radius covers `texels` of it, as
+    // ForScreenRadius chooses but never finer than the first stand-in: a shadow needs only the
+    // outline, and a soft one.
+    Mesh& ShadowProxy(float texels);
 
 private:
     Mesh() = default;
@@ -89,7 +97,8 @@ private:
         float belowPixels;  // used when the shape's radius covers fewer pixels than this
         std::shared_ptr<Mesh> mesh;
     };
-    std::vector<Coarser> coarser;  // finest first
+    std::vector<Coarser> coarser;      // finest first
+    glm::vec3 roundHalfExtents{0.0f};  // of the curved part, along each of its own axes
     std::vector<TriangleRun> runs;
 };
 

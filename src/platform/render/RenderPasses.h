@@ -73,9 +73,11 @@ struct DrawItem {
     glm::vec3 boundsMax;
 };
 
-// What throws a shadow: the shape's coarsest stand-in, with its bounds in world space.
+// What throws a shadow: the shape, the radius of its curves that picks the stand-in the map
+// draws, and its bounds in world space.
 struct ShadowCaster {
-    Mesh* mesh;
+    Mesh* mesh;         // the shape itself: the pass picks its stand-in by the map's texel size
+    float roundRadius;  // Mesh::RoundRadius of it as placed
     glm::mat4 model;
     glm::vec3 boundsMin;
     glm::vec3 boundsMax;
@@ -102,7 +104,11 @@ public:
 private:
     bool EnsureMap(int size);
     Shader shader;
-    std::vector<const ShadowCaster*> fitted;  // the casters Fit found in reach, to draw
+    struct Fitted {
+        const ShadowCaster* caster;
+        Mesh* proxy;  // the stand-in drawn for it at the map's texel size
+    };
+    std::vector<Fitted> fitted;  // the casters Fit found in reach, to draw
     unsigned framebuffer = 0;
     unsigned depthTexture = 0;
     int size = 0;

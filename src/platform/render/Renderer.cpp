@@ -95,8 +95,9 @@ void Renderer::Gather(FrameContext& frame, float sceneHeight, std::vector<DrawIt
                                glm::abs(axes[2]) * localHalf.z;
         const float radius = std::max(half.x, std::max(half.y, half.z));
         const float depth = glm::dot(centre - frame.cameraPosition, frame.cameraForward);
-        const float pixels =
-            depth > radius ? radius * pixelsPerUnit / depth : std::numeric_limits<float>::max();
+        const float roundRadius = mesh->RoundRadius(model);
+        const float pixels = depth > radius ? roundRadius * pixelsPerUnit / depth
+                                            : std::numeric_limits<float>::max();
         const DrawItem item{&mesh->ForScreenRadius(pixels),
                             material,
                             model,
@@ -109,7 +110,7 @@ void Renderer::Gather(FrameContext& frame, float sceneHeight, std::vector<DrawIt
         // Eyes, noses and buttons throw shadows too small to see at any quality level.
         if (!blends && renderer->castShadows && radius >= kSmallestCasterRadius) {
             casters.push_back(
-                {&mesh->ShadowProxy(), model, centre - half, centre + half, material->doubleSided});
+                {mesh, roundRadius, model, centre - half, centre + half, material->doubleSided});
         }
     }
     // Far to near, so nearer blended surfaces cover farther ones.

@@ -183,14 +183,16 @@ bool ShadowPass::Fit(const std::vector<ShadowCaster>& casters, const Directional
         frame.shadowCasterBounds.push_back(
             {entry.first->boundsMin - widen, entry.first->boundsMax + widen});
     }
-    // Copies of one shape draw together, sixteen at a time.
-    std::stable_sort(inView.begin(), inView.end(), [](const auto& a, const auto& b) {
-        return std::tie(a.first->bothFaces, a.first->mesh) <
-               std::tie(b.first->bothFaces, b.first->mesh);
-    });
+    // Each caster's outline needs only the detail its size in texels shows; copies of one
+    // stand-in draw together, sixteen at a time.
+    const float texelSize = std::max(texel.x, texel.y);
     for (const auto& entry : inView) {
-        fitted.push_back(entry.first);
+        const ShadowCaster& caster = *entry.first;
+        fitted.push_back({&caster, &caster.mesh->ShadowProxy(caster.roundRadius / texelSize)});
     }
+    std::stable_sort(fitted.begin(), fitted.end(), [](const Fitted& a, const Fitted& b) {
+        return std::tie(a.caster->bothFaces, a.proxy) < std::tie(b.caster->bothFaces, b.proxy);
+    });
     frame.shadowTexture = depthTexture;
     frame.shadowMapSize = size;
     frame.shadows = true;
@@ -218,21 +220,22 @@ void ShadowPass::Draw(const FrameContext& frame) {
     std::vector<glm::mat4> models;
     bool culling = true;
     for (size_t i = 0; i < fitted.size();) {
-        const ShadowCaster& first = *fitted[i];
+        const Fitted& first = fitted[i];
+        const bool bothFaces = first.caster->bothFaces;
         models.clear();
-        for (; i < fitted.size() && models.size() < kCopies && fitted[i]->mesh == first.mesh &&
-               fitted[i]->bothFaces == first.bothFaces;
+        for (; i < fitted.size() && models.size() < kCopies && fitted[i].proxy == first.proxy &&
+               fitted[i].caster->bothFaces == bothFaces;
              ++i) {
-            models.push_back(fitted[i]->model);
+            models.push_back(fitted[i].caster->model);
         }
-        if (first.bothFaces == culling) {
-            culling = !first.bothFaces;
+        if (bothFaces == culling) {
+            culling = !bothFaces;
             culling ? glEnable(GL_CULL_FACE) : glDisable(GL_CULL_FACE);
         }
         shader.Set("uModels", models.data(), static_cast<int>(models.size()));
-        first.mesh->DrawCopies(static_cast<int>(models.size()));
+        first.proxy->DrawCopies(static_cast<int>(models.size()));
         ++drawCalls;
-        triangles += first.mesh->TriangleCount() * static_cast<int>(models.size());
+        triangles += first.proxy->TriangleCount() * static_cast<int>(models.size());
     }
     glCullFace(GL_BACK);
     glEnable(GL_CULL_FACE);
