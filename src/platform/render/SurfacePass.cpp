@@ -330,7 +330,8 @@ void SurfacePass::Plan(const std::vector<DrawItem>& items, const FrameContext& f
         // Its size before the floors' rows are taken: a surface keeps its place in the order.
         const PixelRect fullArea = area;
         for (const auto& [cover, coverBatch] : covers) {
-            if (coverBatch != i && cover.Hides(batch.low, batch.high)) {
+            // A floor does not hide itself; the covers' batches are the opaque list's.
+            if ((blended || coverBatch != i) && cover.Hides(batch.low, batch.high)) {
                 area = cover.Trim(area);
             }
         }
@@ -360,7 +361,9 @@ void SurfacePass::Plan(const std::vector<DrawItem>& items, const FrameContext& f
             fogFreeTop =
                 splits && !blended ? FogFreeTop(frame, batch.low, batch.high, area) : area.y0;
         }
-        job.scissored = pieces.size() > 1 || (fogFreeTop > area.y0 && fogFreeTop < area.y1);
+        // Rows under a floor are left out by the scissor, or they would be drawn after all.
+        job.scissored = pieces.size() > 1 || area.y0 != fullArea.y0 || area.y1 != fullArea.y1 ||
+                        (fogFreeTop > area.y0 && fogFreeTop < area.y1);
         for (const auto& [piece, inShadow] : pieces) {
             features.shadows = inShadow;
             const int split = std::clamp(fogFreeTop, piece.y0, piece.y1);

@@ -107,4 +107,23 @@ TEST_F(FloorCoverRenderTest, TheFrameIsTheOneDrawnWithAFloorThatHidesNothingAhea
     }
 }
 
+// The water is drawn after the floors, in the blended pass, and lies below them: in the rows
+// a floor fills it is hidden, and only its rows beyond the floor's far edge are drawn, which
+// leaves the picture as it was and draws fewer of its triangles.
+TEST_F(FloorCoverRenderTest, TheWaterIsDrawnOnlyInTheRowsNoFloorFills) {
+    camera->SetPosition({0, 2, -20});
+    camera->SetEulerAngles({0, 0, 0});
+    floor->SetEulerAngles({0, 0, 0});
+    floor->SetLocalScale({4, 1, 4});
+    const Frame plain = Draw(Mesh::FromData("PlainPlane", Primitives::Plane()));
+    const int plainTriangles = renderer->LastFrame().triangles;
+    const Frame covering = Draw(Mesh::Find("Plane"));
+    const int coveringTriangles = renderer->LastFrame().triangles;
+    EXPECT_EQ(covering.rgba, plain.rgba);
+    // The floor's own 200 triangles are drawn either way; of the water's 200 only the rows
+    // that reach past the floor are.
+    EXPECT_LT(coveringTriangles, plainTriangles - 50)
+        << "covering " << coveringTriangles << ", plain " << plainTriangles;
+}
+
 }  // namespace
