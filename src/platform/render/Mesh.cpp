@@ -289,6 +289,9 @@ Mesh& Mesh::ForScreenRadius(float pixels) {
 }
 
 float Mesh::RoundRadius(const glm::mat4& model) const {
+    if (coarser.empty()) {
+        return 0.0f;  // nothing to choose between: spared for every mesh of every frame
+    }
     return std::max({glm::length(glm::vec3(model[0])) * roundHalfExtents.x,
                      glm::length(glm::vec3(model[1])) * roundHalfExtents.y,
                      glm::length(glm::vec3(model[2])) * roundHalfExtents.z});

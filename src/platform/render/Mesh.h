@@ -94,7 +94,7 @@ private:
     unsigned vertexBuffer = 0;
     unsigned indexBuffer = 0;
     struct Coarser {
-        float belowPixels;  // used when the shape's radius covers fewer pixels than this
+        float belowPixels;  // used when RoundRadius covers fewer pixels than this
         std::shared_ptr<Mesh> mesh;
     };
     std::vector<Coarser> coarser;      // finest first
