@@ -93,6 +93,18 @@ function(stagestrike_check_sources)
     endif()
 endfunction()
 
+# The warnings of a test program and of the target whose precompiled header it shares.
+# -Winvalid-pch turns a header left unused (compile flags that no longer match) into a failed
+# build instead of a slow one. With the header precompiled, GCC 12 no longer takes the standard
+# library's inlined string copies for system code and reports its known false alarms about
+# them (string concatenation "overflowing" a 16-byte buffer); those two warnings are off here.
+function(stagestrike_test_warnings name)
+    if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU" AND NOT CMAKE_DISABLE_PRECOMPILE_HEADERS)
+        target_compile_options(${name} PRIVATE -Winvalid-pch -Wno-array-bounds
+                                               -Wno-stringop-overflow)
+    endif()
+endfunction()
+
 # One test program per folder of tests/: tests/platform/scene becomes platform_scene_tests. MAIN
 # names the library with the program's main (which registers the component types it needs).
 function(stagestrike_test_folder dir)
@@ -105,6 +117,8 @@ function(stagestrike_test_folder dir)
     set(name "${name}_tests")
     stagestrike_require_targets("stagestrike_test_folder(${dir})" ${ARG_MAIN} ${ARG_LIBS})
     add_executable(${name} ${sources})
+    target_precompile_headers(${name} REUSE_FROM stagestrike_engine_test_main)
+    stagestrike_test_warnings(${name})
     target_include_directories(${name} PRIVATE ${CMAKE_CURRENT_SOURCE_DIR})
     target_link_libraries(${name} PRIVATE ${ARG_MAIN} GTest::gmock stagestrike_test_support
                                           ${ARG_LIBS})
