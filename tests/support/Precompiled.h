@@ -1,7 +1,6 @@
 // The library headers that most test sources include, read once per build into a precompiled
 // header that every test program shares.
 #pragma once
-#pragma GCC system_header
 
 #include <gtest/gtest.h>
 
