@@ -35,8 +35,11 @@ constexpr float kLargeShare = 0.25f;
 constexpr float kSplitShare = 1.0f / 32.0f;
 constexpr int kMostSplitTriangles = 4096;
 constexpr size_t kMostFootprints = 3;
-// Draws handed to a software rasteriser at a time.
-constexpr int kDrawsPerPart = 16;
+// Draws handed to a software rasteriser at a time. Each handover wakes its threads for a pass
+// over every tile of the frame, so fewer and larger parts cost less, as long as the threads
+// are not left waiting for the first one. Of 16 to 32, 24 drew the heaviest stages of the
+// level list fastest on 15 threads (5 to 7 % below 16), and no slower on two.
+constexpr int kDrawsPerPart = 24;
 
 PixelRect Joined(const PixelRect& a, const PixelRect& b) {
     return PixelRect{std::min(a.x0, b.x0), std::min(a.y0, b.y0), std::max(a.x1, b.x1),
