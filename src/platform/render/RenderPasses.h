@@ -134,6 +134,10 @@ public:
     }
     int DrawCalls() const { return drawCalls; }
     int Triangles() const { return triangles; }
+    // Whether the opaque list planned last, drawn by a software rasteriser, is faster with its
+    // large surfaces without shadows drawn before the shadow map (Share::LargeWithoutShadows
+    // first) than with all of it after.
+    bool FloorsPayFirst() const;
     // Where the far plane can still show after the opaque list planned last for this frame:
     // rows that floors fill from edge to edge are left out.
     FarPlaneArea FarPlaneOpen(const FrameContext& frame) const;

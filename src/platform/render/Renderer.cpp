@@ -249,10 +249,13 @@ void Renderer::RenderFrame() {
             glClear(skyFillsTheRest ? GL_DEPTH_BUFFER_BIT
                                     : GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
         };
-        // A software rasteriser's threads would sit idle while the shadow casters are
-        // submitted: the floors' pieces that no shadow reaches are handed to them first.
-        const bool floorsBeforeShadows = shadows && frame.submitInParts;
         surfacePass.Plan(opaque, frame, false);
+        // A software rasteriser's threads would sit idle while the shadow casters are
+        // submitted: the floors' pieces that no shadow reaches are handed to them first, unless
+        // the surfaces after them keep the main thread busy long enough for the floors to be
+        // shaded meanwhile (see SurfacePass::FloorsPayFirst).
+        const bool floorsBeforeShadows =
+            shadows && frame.submitInParts && surfacePass.FloorsPayFirst();
         if (floorsBeforeShadows) {
             startScene();
             clearScene();

@@ -436,6 +436,18 @@ FarPlaneArea SurfacePass::FarPlaneOpen(const FrameContext& frame) const {
     return area;
 }
 
+// Everything handed over before the first surface that reads the shadow map is shaded before
+// that surface is even submitted: the floors drawn first lengthen that wait by their own
+// shading. They pay for it only when the rest of the list is short. With two parts or more
+// after them, the floors are shaded as the first part while the main thread submits the rest:
+// that drew the heaviest stages of the level list 4 to 7 % faster on 15 threads, while a
+// scene of some thirty surfaces was 7 % slower without the floors first.
+bool SurfacePass::FloorsPayFirst() const {
+    const auto later =
+        std::count_if(jobs.begin(), jobs.end(), [](const Job& job) { return !job.early; });
+    return later < 2 * kDrawsPerPart;
+}
+
 void SurfacePass::Submit(const FrameContext& frame, Share which) {
     drawCalls = 0;
     triangles = 0;
