@@ -35,10 +35,11 @@ constexpr float kLargeShare = 0.25f;
 constexpr float kSplitShare = 1.0f / 32.0f;
 constexpr int kMostSplitTriangles = 4096;
 constexpr size_t kMostFootprints = 3;
-// Draws handed to a software rasteriser at a time. Each handover wakes its threads for a pass
-// over every tile of the frame, so fewer and larger parts cost less, as long as the threads
-// are not left waiting for the first one. Of 16 to 32, 24 drew the heaviest stages of the
-// level list fastest on 15 threads (5 to 7 % below 16), and no slower on two.
+// Draws handed to a software rasteriser at a time. Each handover is a scene of its own, for
+// which it wakes its threads and goes over the frame's tiles, so fewer and larger parts cost
+// less, as long as the threads are not left waiting for the first one. Of 16 to 32, 24 drew
+// the heaviest stages of the level list fastest on 15 threads (5 to 7 % below 16); on two,
+// the difference was lost in the noise of the measurement.
 constexpr int kDrawsPerPart = 24;
 
 PixelRect Joined(const PixelRect& a, const PixelRect& b) {
@@ -440,8 +441,9 @@ FarPlaneArea SurfacePass::FarPlaneOpen(const FrameContext& frame) const {
 // that surface is even submitted: the floors drawn first lengthen that wait by their own
 // shading. They pay for it only when the rest of the list is short. With two parts or more
 // after them, the floors are shaded as the first part while the main thread submits the rest:
-// that drew the heaviest stages of the level list 4 to 7 % faster on 15 threads, while a
-// scene of some thirty surfaces was 7 % slower without the floors first.
+// that drew three of the four heaviest stages of the level list 4 to 7 % faster on 15 threads
+// (the fourth as fast), while a scene of some thirty surfaces was 7 % slower without the
+// floors first.
 bool SurfacePass::FloorsPayFirst() const {
     const auto later =
         std::count_if(jobs.begin(), jobs.end(), [](const Job& job) { return !job.early; });
