@@ -16,8 +16,11 @@ namespace {
 
 constexpr int kInitialChannels = 32;
 constexpr int kMaxChannels = 256;
-constexpr int kOutputRate = 44100;  // frames per second
-constexpr int kChunkFrames = 1024;  // device buffer; about 23 ms at 44.1 kHz
+// The rate every sound of the game is made at (tools/soundgen): an effect is not resampled when
+// it is first played, in the middle of a level, nor the music while it streams. The system's
+// own mixer brings the output to the hardware's rate.
+constexpr int kOutputRate = 22050;  // frames per second
+constexpr int kChunkFrames = 512;   // device buffer; about 23 ms
 
 struct ChannelState {
     uint64_t serial = 0;
