@@ -17,7 +17,7 @@ class RigidBody;
 // character over the ground plane, and within reach it attacks and the level is lost. A hit
 // fells it as a ragdoll: the animation freezes, physics takes the body parts over, the death
 // materials go on, and the level's count of felled enemies moves on.
-class AICharacter : public Component {
+class AICharacter final : public Component {
 public:
     STAGESTRIKE_COMPONENT(AICharacter)
 

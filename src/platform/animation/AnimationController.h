@@ -24,7 +24,7 @@
 //
 // A disabled controller (SetEnabled(false)) keeps its pose, its state and its parameters and
 // fires nothing; enabled again, it goes on from where it stopped.
-class AnimationController : public Component {
+class AnimationController final : public Component {
 public:
     STAGESTRIKE_COMPONENT(AnimationController)
 

@@ -16,7 +16,7 @@ struct Ray {
 
 // Looks along its object's forward (+z) with +x to the right and +y up, through a perspective
 // projection of the display's aspect. Screen points are logical pixels, origin bottom left.
-class Camera : public Component {
+class Camera final : public Component {
 public:
     STAGESTRIKE_COMPONENT(Camera)
 

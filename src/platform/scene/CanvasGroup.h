@@ -4,7 +4,7 @@
 
 // Group settings for a UI subtree: an opacity that multiplies down the hierarchy (screens fade
 // by animating it), and whether the subtree takes pointer presses.
-class CanvasGroup : public Component {
+class CanvasGroup final : public Component {
 public:
     STAGESTRIKE_COMPONENT(CanvasGroup)
 

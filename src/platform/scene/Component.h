@@ -3,6 +3,8 @@
 #include <cstdint>
 #include <memory>
 #include <string_view>
+#include <type_traits>
+#include <typeinfo>
 
 #include "platform/scene/Contact.h"
 #include "platform/scene/ObjectRef.h"
@@ -111,3 +113,17 @@ private:
     bool ticksLate = true;
     std::unique_ptr<OperationList> operations;
 };
+
+// A component as a type of its own, or null: dynamic_cast, except that a component class that
+// nothing derives from (final) is told by its type alone, which spares the walk up the class
+// tree that looking components up by type would otherwise pay for every component it passes.
+template <class T>
+T* ComponentCast(Component* component) {
+    if constexpr (std::is_final_v<T> && std::is_base_of_v<Component, T>) {
+        return component != nullptr && typeid(*component) == typeid(T)
+                   ? static_cast<T*>(component)
+                   : nullptr;
+    } else {
+        return dynamic_cast<T*>(component);
+    }
+}

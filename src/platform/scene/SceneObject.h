@@ -97,7 +97,7 @@ public:
     template <class T>
     T* GetComponent() const {
         for (const auto& component : components) {
-            if (auto* found = dynamic_cast<T*>(component.get()); found != nullptr) {
+            if (auto* found = ComponentCast<T>(component.get()); found != nullptr) {
                 return found;
             }
         }
@@ -108,7 +108,7 @@ public:
     std::vector<T*> GetComponents() const {
         std::vector<T*> found;
         for (const auto& component : components) {
-            if (auto* typed = dynamic_cast<T*>(component.get()); typed != nullptr) {
+            if (auto* typed = ComponentCast<T>(component.get()); typed != nullptr) {
                 found.push_back(typed);
             }
         }
@@ -160,7 +160,7 @@ private:
             return;
         }
         for (const auto& component : components) {
-            if (auto* typed = dynamic_cast<T*>(component.get()); typed != nullptr) {
+            if (auto* typed = ComponentCast<T>(component.get()); typed != nullptr) {
                 found.push_back(typed);
             }
         }

@@ -75,7 +75,7 @@ public:
             if (component->destroyed || (!includeInactive && !component->IsActiveAndEnabled())) {
                 continue;
             }
-            if (auto* typed = dynamic_cast<T*>(component); typed != nullptr) {
+            if (auto* typed = ComponentCast<T>(component); typed != nullptr) {
                 found.push_back(typed);
             }
         }
@@ -87,7 +87,7 @@ public:
             if (component->destroyed || (!includeInactive && !component->IsActiveAndEnabled())) {
                 continue;
             }
-            if (auto* typed = dynamic_cast<T*>(component); typed != nullptr) {
+            if (auto* typed = ComponentCast<T>(component); typed != nullptr) {
                 return typed;
             }
         }

@@ -31,7 +31,7 @@ struct UiAction {
 // Takes presses that land on it or its children. The press darkens its graphic; letting go over
 // it clicks, which runs its actions in order. A button that is not interactable (or under a
 // canvas group that is not) still takes presses, so they do not fall through, but never clicks.
-class Button : public Component {
+class Button final : public Component {
 public:
     STAGESTRIKE_COMPONENT(Button)
 

@@ -8,7 +8,7 @@
 // scene. The canvas scales its reference resolution to the display: match 0 fits the width,
 // 1 the height, values between blend the two (in log space, so a display twice as large either
 // way scales by two).
-class Canvas : public Component {
+class Canvas final : public Component {
 public:
     STAGESTRIKE_COMPONENT(Canvas)
 

@@ -7,7 +7,7 @@
 
 // A coloured rectangle, optionally showing a picture, optionally only partly filled: from one
 // edge (horizontal, vertical) or swept around the centre (radial, clockwise from the origin).
-class Image : public Graphic {
+class Image final : public Graphic {
 public:
     STAGESTRIKE_COMPONENT(Image)
 

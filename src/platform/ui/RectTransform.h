@@ -10,7 +10,7 @@
 // rectangle that sits at the anchored position, and the point it scales and turns around.
 // The anchored position is the object's local position (x, y in canvas units), so moving the
 // object moves the widget; its local scale and z rotation scale and turn it.
-class RectTransform : public Component {
+class RectTransform final : public Component {
 public:
     STAGESTRIKE_COMPONENT(RectTransform)
 

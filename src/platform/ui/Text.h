@@ -12,7 +12,7 @@ class Font;
 
 // A label: UTF-8 text in DejaVu Sans (regular or bold), wrapped at word boundaries to its
 // rectangle's width and aligned inside it.
-class Text : public Graphic {
+class Text final : public Graphic {
 public:
     STAGESTRIKE_COMPONENT(Text)
 
