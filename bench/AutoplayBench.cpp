@@ -63,6 +63,7 @@ int main() {
 
     std::unique_ptr<StoredSettings> settings = StoredSettings::Open(data);
     auto world = std::make_unique<World>();
+    world->SetSeen(false);
     world->Subsystem<SettingsStore>().Use(*settings);
     world->Subsystem<DeviceIdentity>().SetDataDirectory(data);
     world->Subsystem<Random>().Seed(7);

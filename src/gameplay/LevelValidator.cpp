@@ -108,6 +108,7 @@ public:
             return false;
         }
         world = std::make_unique<World>();
+        world->SetSeen(false);  // the levels are played, not looked at
         world->Subsystem<SettingsStore>().Use(*stored);
         world->Subsystem<DeviceIdentity>().SetDataDirectory(settings.dataDirectory);
         world->Subsystem<Random>().Seed(11);

@@ -1,5 +1,9 @@
 #include "weapons/Weapon.h"
 
+#include <cmath>
+
+#include <glm/geometric.hpp>
+
 #include "gameplay/Character.h"
 #include "platform/animation/AnimationController.h"
 #include "platform/base/Log.h"
@@ -13,6 +17,14 @@
 #include "ui/UIGameplay.h"
 
 namespace {
+
+// Whether Physics::Raycast takes the ray, and so brings the poses up to date before it looks:
+// an origin that is a number and a direction that is not zero.
+bool RayIsCastable(const Ray& ray) {
+    const float length = glm::length(ray.direction);
+    return std::isfinite(ray.origin.x) && std::isfinite(ray.origin.y) &&
+           std::isfinite(ray.origin.z) && std::isfinite(length) && length >= 1e-6f;
+}
 
 SoundManager::SoundID ShotSound(WeaponType type) {
     using Type = WeaponType;
@@ -157,6 +169,14 @@ void Weapon::SetCrosshairAim() {
         return;
     }
     FireDirection = Ray{origin->Position(), origin->Forward()};
+    if (!GetWorld().Seen()) {
+        // Only the crosshair follows the ray, and nobody sees it. The poses the ray would have
+        // brought up to date still are, so that the play is the same as on a screen.
+        if (RayIsCastable(FireDirection)) {
+            Physics::SyncWithScene();
+        }
+        return;
+    }
     if (!Physics::Raycast(FireDirection, Hit, AimHitIgnoreLayerMask)) {
         return;
     }

@@ -161,4 +161,20 @@ TEST_F(FiringCycleTest, TheCrosshairRayFollowsTheMuzzleEvenWhileSwitchedOff) {
     EXPECT_GT(weapon.Hit.point.x, first.x + 1.0f);
 }
 
+// Without a picture the ray that only places the crosshair is not cast; seen again, it is.
+TEST_F(FiringCycleTest, TheCrosshairRayIsLeftOutWhileNobodySeesTheWorld) {
+    Drill& weapon = Mount<Drill>();
+    weapon.AimHitIgnoreLayerMask = -1;
+    SceneObject& wall = Create("Wall");
+    wall.SetPosition({0, 0, 20});
+    wall.AddComponent<BoxCollider>().SetSize({40, 40, 1});
+    world->SetSeen(false);
+    Step(2);
+    EXPECT_FALSE(weapon.Hit.collider);
+    world->SetSeen(true);
+    Step(2);
+    EXPECT_TRUE(weapon.Hit.collider);
+    EXPECT_NEAR(weapon.Hit.point.z, 19.5f, 0.01f);
+}
+
 }  // namespace

@@ -200,6 +200,7 @@ bool Application::Prepare() {
     stats.Milestone("display_open");
     stats.KeepAllFrames(options.stats);
     world = std::make_unique<World>();
+    world->SetSeen(DrawsFrames());
     world->Subsystem<SettingsStore>().Use(*settings);
     world->Subsystem<DeviceIdentity>().SetDataDirectory(dataDirectory);
     world->Subsystem<Display>().SetLogicalSize(options.renderWidth, options.renderHeight);

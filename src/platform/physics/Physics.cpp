@@ -28,6 +28,12 @@ bool Raycast(const glm::vec3& origin, const glm::vec3& direction, float maxDista
            physics->Raycast(origin, direction, maxDistance, layerMask, nullptr);
 }
 
+void SyncWithScene() {
+    if (PhysicsWorld* physics = CurrentWorld()) {
+        physics->SyncWithScene();
+    }
+}
+
 std::vector<Collider*> OverlapSphere(const glm::vec3& centre, float radius, LayerMask layerMask) {
     PhysicsWorld* physics = CurrentWorld();
     return physics != nullptr ? physics->OverlapSphere(centre, radius, layerMask)

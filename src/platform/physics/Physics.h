@@ -72,6 +72,11 @@ bool Raycast(const RayLike& ray, RaycastHit& hit, float maxDistance, LayerMask l
 bool SphereCast(const glm::vec3& origin, float radius, const glm::vec3& direction, RaycastHit& hit,
                 float maxDistance = kUnlimited, LayerMask layerMask = kAllLayers);
 
+// Brings the physics up to date with the scene (bodies made or moved since the last step), as
+// every query does before it looks: a caller that skips a query calls this in its place, so
+// that the simulation goes on exactly as it would have.
+void SyncWithScene();
+
 // Every collider on a layer of the mask that overlaps the sphere, each once, in the order the
 // colliders were created (stable from call to call). Triggers count when the global setting
 // says so.

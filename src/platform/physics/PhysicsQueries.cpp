@@ -197,6 +197,11 @@ struct PhysicsWorld::RayWalk final : btBroadphaseRayCallback {
     btScalar slack = 0.0f;
 };
 
+void PhysicsWorld::SyncWithScene() {
+    Flush();
+    SyncFromScene(true);
+}
+
 float PhysicsWorld::UnlimitedRayLength(const glm::vec3& origin) const {
     // Far enough to leave every collider behind: to the farthest corner of their bounds. A
     // fixed huge length would cost the hit distance its precision.
@@ -223,8 +228,7 @@ bool PhysicsWorld::Raycast(const glm::vec3& origin, const glm::vec3& direction, 
                    "no hit");
         return false;
     }
-    Flush();
-    SyncFromScene(true);
+    SyncWithScene();
     const glm::vec3 unit = direction / length;
     const float reach = std::isinf(maxDistance) ? UnlimitedRayLength(origin) : maxDistance;
     if (reach <= 0.0f) {
@@ -259,8 +263,7 @@ std::vector<Collider*> PhysicsWorld::OverlapSphere(const glm::vec3& centre, floa
                    " needs a position and a radius of 0 or more; nothing found");
         return found;
     }
-    Flush();
-    SyncFromScene(true);
+    SyncWithScene();
     return OverlapsNow(centre, radius, layerMask);
 }
 
@@ -289,8 +292,7 @@ bool PhysicsWorld::SphereCast(const glm::vec3& origin, float radius, const glm::
                    "distance of 0 or more; no hit");
         return false;
     }
-    Flush();
-    SyncFromScene(true);
+    SyncWithScene();
     const glm::vec3 unit = direction / length;
     const float reach = std::isinf(maxDistance) ? UnlimitedRayLength(origin) : maxDistance;
     if (reach <= 0.0f) {

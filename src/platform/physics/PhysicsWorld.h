@@ -64,6 +64,9 @@ public:
     bool SphereCast(const glm::vec3& origin, float radius, const glm::vec3& direction,
                     float maxDistance, Physics::LayerMask layerMask, RaycastHit& hit);
 
+    // What every query does first: bodies waiting to enter do, and moved ones are taken.
+    void SyncWithScene();
+
     // Outlines of every collider and joint in the world, for a debug view.
     void DrawColliders(PhysicsDebugDraw& draw);
 

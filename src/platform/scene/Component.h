@@ -120,9 +120,8 @@ private:
 template <class T>
 T* ComponentCast(Component* component) {
     if constexpr (std::is_final_v<T> && std::is_base_of_v<Component, T>) {
-        return component != nullptr && typeid(*component) == typeid(T)
-                   ? static_cast<T*>(component)
-                   : nullptr;
+        return component != nullptr && typeid(*component) == typeid(T) ? static_cast<T*>(component)
+                                                                       : nullptr;
     } else {
         return dynamic_cast<T*>(component);
     }

@@ -61,6 +61,11 @@ public:
 
     GameTime& Time() { return time; }
     const GameTime& Time() const { return time; }
+    // Whether anyone may see this world's frames; false when it runs without drawing (headless
+    // without pictures, the level check, benchmarks). Work that only shows, such as placing the
+    // crosshair, may be left out then; nothing the play depends on may be.
+    bool Seen() const { return seen; }
+    void SetSeen(bool value) { seen = value; }
     RoutineScheduler& Routines() { return routines; }
     TweenRunner& Tweens() { return tweens; }
 
@@ -170,6 +175,7 @@ private:
     std::vector<std::function<bool()>> frameJobs;
     SystemId nextSystemId = 1;
     uint64_t nextCreationNumber = 1;
+    bool seen = true;
 
     std::unordered_map<std::type_index, std::unique_ptr<WorldSubsystem>> subsystems;
     std::vector<std::type_index> subsystemOrder;
