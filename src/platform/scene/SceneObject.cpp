@@ -276,8 +276,13 @@ void SceneObject::SetLocalEulerAngles(const glm::vec3& degrees) {
 
 const glm::mat4& SceneObject::LocalToWorld() const {
     if (worldMatrixDirty) {
-        glm::mat4 local = glm::translate(glm::mat4(1.0f), localPosition) *
-                          glm::mat4_cast(localRotation) * glm::scale(glm::mat4(1.0f), localScale);
+        // Translation times rotation times scale, written out: the rotation's columns scaled,
+        // the position beside them. The two matrix products it spares only added zeros.
+        glm::mat4 local = glm::mat4_cast(localRotation);
+        local[0] *= localScale.x;
+        local[1] *= localScale.y;
+        local[2] *= localScale.z;
+        local[3] = glm::vec4(localPosition, 1.0f);
         worldMatrix = parent != nullptr ? parent->LocalToWorld() * local : local;
         worldMatrixDirty = false;
     }
