@@ -24,6 +24,7 @@
 
 #include "HeaviestStage.h"
 #include "game/GameComponents.h"
+#include "gameplay/AICharacter.h"
 #include "platform/app/EngineComponents.h"
 #include "platform/base/Log.h"
 #include "platform/render/Display.h"
@@ -33,6 +34,7 @@
 #include "platform/resources/ComponentRegistry.h"
 #include "platform/resources/SceneLoader.h"
 #include "platform/scene/Random.h"
+#include "platform/scene/SceneObject.h"
 #include "platform/scene/World.h"
 #include "platform/storage/SettingsStore.h"
 #include "platform/storage/StoredSettings.h"
@@ -132,6 +134,22 @@ int main(int argc, char** argv) {
         return 1;
     }
 
+    // The gameplay world is not stepped, so that every frame is the same; in play the enemies
+    // walk, and the shadow map, which is kept while no caster moves, is drawn again every
+    // frame. One enemy moves back and forth by a millimetre so that it is here too.
+    AICharacter* enemy = gameplay->FindComponent<AICharacter>();
+    if (enemy == nullptr) {
+        std::fprintf(stderr, "bench_render: the heaviest stage has no enemy\n");
+        return 1;
+    }
+    SceneObject& walker = enemy->Object();
+    const glm::vec3 standing = walker.Position();
+    bool stepAside = false;
+    const auto walk = [&] {
+        stepAside = !stepAside;
+        walker.SetPosition(standing + glm::vec3(stepAside ? 0.001f : 0.0f, 0.0f, 0.0f));
+    };
+
     std::vector<Side> sides;
     for (int level = 0; level < Quality::Count(); ++level) {
         const std::string quality = Quality::Levels()[static_cast<size_t>(level)].name;
@@ -148,6 +166,7 @@ int main(int argc, char** argv) {
                          &showcaseRenderer});
         sides.push_back({"gameplay_" + quality,
                          [&] {
+                             walk();
                              gameplayRenderer.RenderFrame();
                              window->Present(gameplayRenderer.Output());
                          },

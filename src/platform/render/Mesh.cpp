@@ -51,8 +51,10 @@ bool ReadVectors(const nlohmann::json& json, const char* member, std::vector<Vec
 }  // namespace
 
 std::shared_ptr<Mesh> Mesh::FromData(std::string name, MeshData data) {
+    static uint64_t meshesMade = 0;
     std::shared_ptr<Mesh> mesh(new Mesh());
     mesh->name = std::move(name);
+    mesh->serial = ++meshesMade;
     if (data.normals.size() != data.positions.size()) {
         Primitives::ComputeNormals(data);
     }

@@ -39,6 +39,8 @@ public:
     static bool Parse(const std::string& text, MeshData& out, std::string& error);
 
     const std::string& Name() const { return name; }
+    // Differs for every mesh the process makes: a mesh made where a freed one was is told apart.
+    uint64_t Serial() const { return serial; }
     const MeshData& Data() const { return data; }
     glm::vec3 BoundsMin() const { return boundsMin; }
     glm::vec3 BoundsMax() const { return boundsMax; }
@@ -85,6 +87,7 @@ private:
     void Upload();
 
     std::string name;
+    uint64_t serial = 0;
     MeshData data;
     glm::vec3 boundsMin{0.0f};
     glm::vec3 boundsMax{0.0f};

@@ -94,7 +94,8 @@ public:
     bool Render(const std::vector<ShadowCaster>& casters, const DirectionalLight& light,
                 int mapSize, FrameContext& frame);
     // Render in two steps, so that surfaces which do not read the map can be drawn between
-    // them: Fit fills the context as Render does, Draw then draws the casters into the map.
+    // them: Fit fills the context as Render does, Draw then draws the casters into the map,
+    // unless the map already holds them as they are (no caster, nor the light's fit, moved).
     bool Fit(const std::vector<ShadowCaster>& casters, const DirectionalLight& light, int mapSize,
              FrameContext& frame);
     void Draw(const FrameContext& frame);
@@ -103,12 +104,24 @@ public:
 
 private:
     bool EnsureMap(int size);
+    // Whether the map already holds what this frame would draw into it.
+    bool Holds(const FrameContext& frame) const;
     Shader shader;
     struct Fitted {
         const ShadowCaster* caster;
         Mesh* proxy;  // the stand-in drawn for it at the map's texel size
     };
     std::vector<Fitted> fitted;  // the casters Fit found in reach, to draw
+    // What the map was last drawn from: while the light's matrix and every caster drawn (its
+    // stand-in, its placement, its faces) stay the same, the map stays as it is.
+    struct Drawn {
+        uint64_t proxy;  // Mesh::Serial
+        glm::mat4 model;
+        bool bothFaces;
+    };
+    std::vector<Drawn> drawn;
+    glm::mat4 drawnLightViewProj{0.0f};
+    bool drawnValid = false;
     unsigned framebuffer = 0;
     unsigned depthTexture = 0;
     int size = 0;

@@ -39,6 +39,7 @@ bool ShadowPass::EnsureMap(int wanted) {
         glDeleteTextures(1, &depthTexture);
     }
     size = wanted;
+    drawnValid = false;
     glGenTextures(1, &depthTexture);
     glBindTexture(GL_TEXTURE_2D, depthTexture);
     glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, size, size, 0, GL_DEPTH_COMPONENT,
@@ -199,10 +200,35 @@ bool ShadowPass::Fit(const std::vector<ShadowCaster>& casters, const Directional
     return true;
 }
 
+bool ShadowPass::Holds(const FrameContext& frame) const {
+    if (!drawnValid || drawn.size() != fitted.size() || drawnLightViewProj != frame.lightViewProj) {
+        return false;
+    }
+    for (size_t i = 0; i < fitted.size(); ++i) {
+        const Drawn& was = drawn[i];
+        const Fitted& now = fitted[i];
+        if (was.proxy != now.proxy->Serial() || was.bothFaces != now.caster->bothFaces ||
+            was.model != now.caster->model) {
+            return false;
+        }
+    }
+    return true;
+}
+
 void ShadowPass::Draw(const FrameContext& frame) {
     if (fitted.empty()) {
         return;
     }
+    if (Holds(frame)) {
+        fitted.clear();
+        return;
+    }
+    drawn.clear();
+    for (const Fitted& entry : fitted) {
+        drawn.push_back({entry.proxy->Serial(), entry.caster->model, entry.caster->bothFaces});
+    }
+    drawnLightViewProj = frame.lightViewProj;
+    drawnValid = true;
     glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
     glViewport(0, 0, size, size);
     glEnable(GL_DEPTH_TEST);

@@ -101,6 +101,38 @@ TEST_F(ShadowRenderTest, EveryQualityLevelWithAShadowMapDrawsTheShadow) {
     }
 }
 
+// The map is drawn again only when what it shows changes: a caster moved or swapped for another
+// shape, or the light turned. Each change must move the shadow; a frame without one draws no
+// caster and shows the same shadow.
+TEST_F(ShadowRenderTest, TheShadowMapIsKeptWhileNothingMovesAndFollowsEveryChange) {
+    SceneObject& post = *world->FindObject("Post");
+    Render();
+    const float shadowed = Brightness({0, 0, 1.6f});
+    Render();
+    EXPECT_EQ(renderer->LastFrame().shadowCasters, 0) << "nothing moved: the map is kept";
+    EXPECT_NEAR(Brightness({0, 0, 1.6f}), shadowed, 0.02f);
+
+    post.SetPosition({3, 2, 0});
+    Render();
+    EXPECT_GT(renderer->LastFrame().shadowCasters, 0);
+    EXPECT_LT(Brightness({3, 0, 1.6f}), shadowed + 0.05f) << "the shadow went with the post";
+    EXPECT_GT(Brightness({0, 0, 1.6f}), shadowed * 1.4f) << "and left its old place";
+
+    // An upright ellipsoid in the box's place, of the same bounds: its shadow's far end is
+    // rounded where the box's is square.
+    post.GetComponent<MeshRenderer>()->mesh = "Sphere";
+    Render();
+    EXPECT_GT(renderer->LastFrame().shadowCasters, 0);
+    EXPECT_GT(Brightness({3.4f, 0, 2.6f}), shadowed * 1.4f);
+
+    // The sun turned to shine towards the east: the shadow now falls east of the post.
+    light->Object().SetEulerAngles({60, 90, 0});
+    Render();
+    EXPECT_GT(renderer->LastFrame().shadowCasters, 0);
+    EXPECT_LT(Brightness({4.4f, 0, 0}), shadowed + 0.05f);
+    EXPECT_GT(Brightness({3, 0, 1.6f}), shadowed * 1.4f);
+}
+
 // A thick slab lit at a grazing angle with nothing above it, seen at a grazing angle too: every
 // floor pixel should come out lit. Acne shows as pixels darkened by the slab's own depth, and as
 // lit and shadowed pixels side by side.
