@@ -130,12 +130,12 @@ bool FootprintOf(const Collider& collider, Footprint& footprint) {
     const glm::vec3 scale = glm::abs(object.LossyScale());
     const glm::quat rotation = object.Rotation();
     const glm::vec3 centre = collider.WorldCenter();
-    if (const auto* ball = dynamic_cast<const SphereCollider*>(&collider)) {
+    if (const auto* ball = ComponentCast<SphereCollider>(&collider)) {
         const float radius = ball->Radius() * std::max({scale.x, scale.y, scale.z});
         footprint = Around({centre}, radius);
         return true;
     }
-    if (const auto* capsule = dynamic_cast<const CapsuleCollider*>(&collider)) {
+    if (const auto* capsule = ComponentCast<CapsuleCollider>(&collider)) {
         const int axis = static_cast<int>(capsule->Direction());
         const float radius =
             capsule->Radius() * std::max(scale[(axis + 1) % 3], scale[(axis + 2) % 3]);
@@ -154,7 +154,7 @@ bool FootprintOf(const Collider& collider, Footprint& footprint) {
         }
         return true;
     }
-    if (const auto* box = dynamic_cast<const BoxCollider*>(&collider)) {
+    if (const auto* box = ComponentCast<BoxCollider>(&collider)) {
         const glm::vec3 half = box->Size() * scale * 0.5f;
         std::vector<glm::vec3> corners;
         for (int c = 0; c < 8; ++c) {

@@ -126,3 +126,7 @@ T* ComponentCast(Component* component) {
         return dynamic_cast<T*>(component);
     }
 }
+template <class T>
+const T* ComponentCast(const Component* component) {
+    return ComponentCast<T>(const_cast<Component*>(component));
+}

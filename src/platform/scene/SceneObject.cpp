@@ -25,9 +25,15 @@ float Wrap360(float degrees) {
 namespace Euler {
 
 glm::quat ToQuat(const glm::vec3& degrees) {
-    const glm::vec3 r = glm::radians(degrees);
-    return glm::angleAxis(r.y, glm::vec3(0, 1, 0)) * glm::angleAxis(r.x, glm::vec3(1, 0, 0)) *
-           glm::angleAxis(r.z, glm::vec3(0, 0, 1));
+    // The turn about y, times the turn about x, times the turn about z, with the products
+    // written out: the terms left out are the ones with a zero factor.
+    const glm::vec3 half = glm::radians(degrees) * 0.5f;
+    const float cx = std::cos(half.x), sx = std::sin(half.x);
+    const float cy = std::cos(half.y), sy = std::sin(half.y);
+    const float cz = std::cos(half.z), sz = std::sin(half.z);
+    const glm::quat yawPitch(cy * cx, cy * sx, sy * cx, -(sy * sx));
+    return {yawPitch.w * cz - yawPitch.z * sz, yawPitch.x * cz + yawPitch.y * sz,
+            yawPitch.y * cz - yawPitch.x * sz, yawPitch.w * sz + yawPitch.z * cz};
 }
 
 glm::vec3 FromQuat(const glm::quat& rotation) {
