@@ -14,11 +14,27 @@ public:
     Trackable& operator=(const Trackable&) = delete;
 
     uint32_t SlotIndex() const { return slotIndex; }
-    uint32_t SlotGeneration() const;
+    uint32_t SlotGeneration() const { return (*slots)[slotIndex].generation; }
 
-    // The live instance behind a handle, or null.
-    static Trackable* Resolve(uint32_t index, uint32_t generation);
+    // The live instance behind a handle, or null. Inline: references are read everywhere.
+    static Trackable* Resolve(uint32_t index, uint32_t generation) {
+        if (slots == nullptr || index >= slots->size() ||
+            (*slots)[index].generation != generation) {
+            return nullptr;
+        }
+        return (*slots)[index].target;
+    }
 
 private:
+    struct Slot {
+        Trackable* target = nullptr;
+        // Starts at 1 so that a zeroed handle never matches a live slot.
+        uint32_t generation = 1;
+    };
+    // Made with the first instance and never freed, so that no instance outlives it at exit.
+    // Single-threaded by design: the whole game runs on the main thread.
+    static inline std::vector<Slot>* slots = nullptr;
+    static inline std::vector<uint32_t>* freeSlots = nullptr;
+
     uint32_t slotIndex;
 };
