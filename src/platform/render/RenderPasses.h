@@ -99,6 +99,8 @@ public:
     bool Fit(const std::vector<ShadowCaster>& casters, const DirectionalLight& light, int mapSize,
              FrameContext& frame);
     void Draw(const FrameContext& frame);
+    // After Fit: the map already holds what Draw would draw, which it then leaves out.
+    bool MapIsCurrent() const { return mapCurrent; }
     int DrawCalls() const { return drawCalls; }
     int Triangles() const { return triangles; }
 
@@ -122,6 +124,7 @@ private:
     std::vector<Drawn> drawn;
     glm::mat4 drawnLightViewProj{0.0f};
     bool drawnValid = false;
+    bool mapCurrent = false;
     unsigned framebuffer = 0;
     unsigned depthTexture = 0;
     int size = 0;

@@ -254,8 +254,8 @@ void Renderer::RenderFrame() {
         // submitted: the floors' pieces that no shadow reaches are handed to them first, unless
         // the surfaces after them keep the main thread busy long enough for the floors to be
         // shaded meanwhile (see SurfacePass::FloorsPayFirst).
-        const bool floorsBeforeShadows =
-            shadows && frame.submitInParts && surfacePass.FloorsPayFirst();
+        const bool floorsBeforeShadows = shadows && frame.submitInParts &&
+                                         !shadowPass.MapIsCurrent() && surfacePass.FloorsPayFirst();
         if (floorsBeforeShadows) {
             startScene();
             clearScene();

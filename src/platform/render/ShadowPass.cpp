@@ -125,6 +125,7 @@ bool ShadowPass::Fit(const std::vector<ShadowCaster>& casters, const Directional
     drawCalls = 0;
     triangles = 0;
     fitted.clear();
+    mapCurrent = false;
     frame.shadows = false;
     if (!shader.Valid() || mapSize <= 0 || !EnsureMap(mapSize)) {
         return false;
@@ -197,6 +198,7 @@ bool ShadowPass::Fit(const std::vector<ShadowCaster>& casters, const Directional
     frame.shadowTexture = depthTexture;
     frame.shadowMapSize = size;
     frame.shadows = true;
+    mapCurrent = Holds(frame);
     return true;
 }
 
@@ -219,7 +221,7 @@ void ShadowPass::Draw(const FrameContext& frame) {
     if (fitted.empty()) {
         return;
     }
-    if (Holds(frame)) {
+    if (mapCurrent) {
         fitted.clear();
         return;
     }
