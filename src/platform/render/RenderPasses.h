@@ -114,8 +114,9 @@ private:
         Mesh* proxy;  // the stand-in drawn for it at the map's texel size
     };
     std::vector<Fitted> fitted;  // the casters Fit found in reach, to draw
-    // What the map was last drawn from: while the light's matrix and every caster drawn (its
-    // stand-in, its placement, its faces) stay the same, the map stays as it is.
+    // What the map was last drawn from (empty: nothing it holds is known): while the light's
+    // matrix and every caster drawn (its stand-in, its placement, its faces) stay the same, the
+    // map stays as it is.
     struct Drawn {
         uint64_t proxy;  // Mesh::Serial
         glm::mat4 model;
@@ -123,7 +124,6 @@ private:
     };
     std::vector<Drawn> drawn;
     glm::mat4 drawnLightViewProj{0.0f};
-    bool drawnValid = false;
     bool mapCurrent = false;
     unsigned framebuffer = 0;
     unsigned depthTexture = 0;

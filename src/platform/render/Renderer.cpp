@@ -252,8 +252,9 @@ void Renderer::RenderFrame() {
         surfacePass.Plan(opaque, frame, false);
         // A software rasteriser's threads would sit idle while the shadow casters are
         // submitted: the floors' pieces that no shadow reaches are handed to them first, unless
-        // the surfaces after them keep the main thread busy long enough for the floors to be
-        // shaded meanwhile (see SurfacePass::FloorsPayFirst).
+        // no caster is drawn this frame (the map is current), or the surfaces after them keep
+        // the main thread busy long enough for the floors to be shaded meanwhile (see
+        // SurfacePass::FloorsPayFirst).
         const bool floorsBeforeShadows = shadows && frame.submitInParts &&
                                          !shadowPass.MapIsCurrent() && surfacePass.FloorsPayFirst();
         if (floorsBeforeShadows) {

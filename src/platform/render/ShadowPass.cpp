@@ -39,7 +39,7 @@ bool ShadowPass::EnsureMap(int wanted) {
         glDeleteTextures(1, &depthTexture);
     }
     size = wanted;
-    drawnValid = false;
+    drawn.clear();
     glGenTextures(1, &depthTexture);
     glBindTexture(GL_TEXTURE_2D, depthTexture);
     glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, size, size, 0, GL_DEPTH_COMPONENT,
@@ -203,7 +203,8 @@ bool ShadowPass::Fit(const std::vector<ShadowCaster>& casters, const Directional
 }
 
 bool ShadowPass::Holds(const FrameContext& frame) const {
-    if (!drawnValid || drawn.size() != fitted.size() || drawnLightViewProj != frame.lightViewProj) {
+    if (drawn.empty() || drawn.size() != fitted.size() ||
+        drawnLightViewProj != frame.lightViewProj) {
         return false;
     }
     for (size_t i = 0; i < fitted.size(); ++i) {
@@ -230,7 +231,6 @@ void ShadowPass::Draw(const FrameContext& frame) {
         drawn.push_back({entry.proxy->Serial(), entry.caster->model, entry.caster->bothFaces});
     }
     drawnLightViewProj = frame.lightViewProj;
-    drawnValid = true;
     glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
     glViewport(0, 0, size, size);
     glEnable(GL_DEPTH_TEST);
